@@ -1,0 +1,3 @@
+#include "app/Game.h"
+
+int Game::CumulativeExp(int) { return 0; }

@@ -1,0 +1,3 @@
+#include "app/Game.h"
+
+int Game::LoadGameData() { return 1; }

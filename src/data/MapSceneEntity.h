@@ -1,0 +1,19 @@
+// Placeholder world state: replaced by the full record.
+#pragma once
+
+struct GameVariables {
+    int SceneId = 0;
+    int loadPending = 0;
+};
+
+class MapSceneEntity {
+public:
+    MapSceneEntity() = default;
+    virtual ~MapSceneEntity() = default;
+    void InitWorldData() {}
+    GameVariables& GetVariables() { return vars; }
+    // Frees the map-plane buffer and clears its pointer.
+    void FreeMapPlanes() {}
+
+    GameVariables vars;
+};

@@ -1,0 +1,30 @@
+// Files in the program's own path form: UTF-16 with backslashes. Conversion to
+// the host form happens here and only here; a name is found whatever the case
+// of its letters on disk.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// The executable's folder in program form, ending with a backslash.
+std::u16string ExeFolder();
+
+// Host path (UTF-8, '/') for a program path. Each component that does not exist
+// as written is looked up case-insensitively in its parent folder.
+std::string NativePath(std::u16string_view path);
+
+bool FileExists(std::u16string_view path);
+std::FILE* OpenRead(std::u16string_view path);  // "rb"; nullptr when missing
+
+// Whole file; false when it cannot be opened or read.
+bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out);
+
+// Replaces the file with these bytes: written to a temporary file in the same
+// folder, flushed, then renamed over the old one. A failure leaves the old file.
+bool WriteReplace(std::u16string_view path, const void* data, size_t size);
+
+}  // namespace plat
