@@ -12,8 +12,11 @@ public:
     virtual ~MapSceneEntity() = default;
     void InitWorldData() {}
     GameVariables& GetVariables() { return vars; }
+    // CosTable (256 doubles), followed by SinTable.
+    double* GetCosTable() { return trig; }
     // Frees the map-plane buffer and clears its pointer.
     void FreeMapPlanes() {}
 
     GameVariables vars;
+    double trig[512] = {};
 };

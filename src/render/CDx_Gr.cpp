@@ -13,3 +13,8 @@ void CDx_Gr::LeaveFullScreen() {}
 int CDx_Gr::RenderFrame() { return 1; }
 void CDx_Gr::ClearSprites() {}
 long CDx_Gr::GetDeviceRemovedReason() { return 0; }
+void CDx_Gr::ReleaseTexture(int) {}
+int CDx_Gr::CreateTexture16FromDib8(int, const Dib*) { return 0; }
+int CDx_Gr::CreateTexture32FromDib8(int, const Dib*) { return 0; }
+int CDx_Gr::CreateTexture16FromDib16(int, const Dib*, int, int) { return 0; }
+int CDx_Gr::CreateTexture32FromDib32(int, const Dib*, int, int) { return 0; }

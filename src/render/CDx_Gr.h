@@ -1,6 +1,7 @@
 // Placeholder renderer: replaced by the real Direct3D-style renderer.
 #pragma once
 
+struct Dib;
 class System;
 class MapSceneEntity;
 
@@ -18,6 +19,13 @@ public:
     void ClearSprites();
     // The device's removed reason: 0 while it is well (DXGI codes otherwise).
     long GetDeviceRemovedReason();
+
+    // Texture makers; a null bitmap does nothing and returns 0.
+    void ReleaseTexture(int slot);
+    int CreateTexture16FromDib8(int slot, const Dib* dib);
+    int CreateTexture32FromDib8(int slot, const Dib* dib);
+    int CreateTexture16FromDib16(int slot, const Dib* dib, int width, int height);
+    int CreateTexture32FromDib32(int slot, const Dib* dib, int width, int height);
 
     System* system = nullptr;
     MapSceneEntity* mapScene = nullptr;
