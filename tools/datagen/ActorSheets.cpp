@@ -71,6 +71,13 @@ void AddActorSheets(std::map<std::u16string, PictureMaker>& out) {
             DrawFigureSheetHalf(img, 1, PeopleLook(2 * s + 1));
             return img;
         };
+    out[Numbered("npc_", kPeopleSheets)] = [](const FontText&) {
+        // The town guard (left) and the mayor (right).
+        Image img;
+        DrawFigureSheetHalf(img, 0, {kHairBrown, kSkin1, kBlue1, kGold2, kGrey2, Look::kHelmet});
+        DrawFigureSheetHalf(img, 1, {kHairSilver, kSkin2, kPurple1, kGold3, kPurple1, Look::kNone});
+        return img;
+    };
     out[u"grp\\objs0000.png"] = [](const FontText&) {
         // Left half a door (open only in the pose of offset 2, which the door sequence shows),
         // right half a chest (open in the pose of offset 0, which an opened chest shows).

@@ -111,8 +111,13 @@ std::vector<uint8_t> BaseStatsFile(const std::filesystem::path& src) {
         const size_t base = static_cast<size_t>(c) * kRecordBytes;
         const int level = ToInt(f[1], where);
         if (level < 1 || level > 98) throw DataError(where + ": level outside 1..98");
+        const int exp = ToInt(f[2], where);
+        // The threshold of level L is (L - 1) L (2L - 1) / 3.
+        auto threshold = [](int l) { return (l - 1) * l * (2 * l - 1) / 3; };
+        if (exp < threshold(level) || exp >= threshold(level + 1))
+            throw DataError(where + ": experience does not match the level");
         file.PutI32(base + 0, level);
-        file.PutI32(base + 4, ToInt(f[2], where));
+        file.PutI32(base + 4, exp);
         for (int i = 0; i < 4; ++i) file.PutI32(base + 8 + 4 * i, growth[i]);
         file.PutI32(base + 24, ToInt(f[4], where));
         for (int i = 0; i < 4; ++i) file.PutI32(base + 28 + 4 * i, armour[i]);
