@@ -23,7 +23,7 @@ constexpr int kActorRecordBytes = 256;
 constexpr int kFormationCount = 200;
 constexpr int kFormationBytes = 256;
 constexpr int kEnemySlots = 6;
-constexpr int kMinWidth = 28;   // the tile window is 28 columns by 17 rows
+constexpr int kMinWidth = 28;  // the tile window is 28 columns by 17 rows
 constexpr int kMinHeight = 17;
 constexpr int kMapHeaderBytes = 20;
 
@@ -48,7 +48,8 @@ std::map<char, CellKind> ReadLegend(const std::filesystem::path& file, const std
         if (line.empty()) continue;
         auto f = SplitFields(line);
         const std::string where = file.string() + " '" + line + "'";
-        if (f.size() != 3 || f[0].size() != 1) throw DataError(where + ": expected 'c | pass | layers'");
+        if (f.size() != 3 || f[0].size() != 1)
+            throw DataError(where + ": expected 'c | pass | layers'");
         CellKind kind;
         kind.pass = ToInt(f[1], where);
         if (kind.pass < 0 || kind.pass > 2) throw DataError(where + ": passability is 0, 1 or 2");
@@ -65,7 +66,8 @@ std::map<char, CellKind> ReadLegend(const std::filesystem::path& file, const std
                 planePart = planePart.substr(0, at);
             }
             const int plane = ToInt(planePart, where);
-            if (plane < 0 || plane >= kTilePlanes) throw DataError(where + ": tile planes are 0..16");
+            if (plane < 0 || plane >= kTilePlanes)
+                throw DataError(where + ": tile planes are 0..16");
             const TileRef tile = FindTile(tileset, item.substr(eq + 1));
             if (PlaneSheet(plane) != tile.sheet)
                 throw DataError(where + ": tile " + item.substr(eq + 1) + " is not on plane " +
@@ -83,7 +85,8 @@ struct Actor {
 };
 
 std::map<int, Actor> ReadActors(const std::filesystem::path& file) {
-    // id | col row | sheet noShadow facing moveMode idleReface eventFlag facesTalker animMode touchKind
+    // id | col row | sheet noShadow facing moveMode idleReface eventFlag facesTalker animMode
+    // touchKind
     std::map<int, Actor> actors;
     for (const std::string& line : ReadSourceLines(file)) {
         if (line.empty()) continue;
@@ -105,7 +108,8 @@ std::map<int, Actor> ReadActors(const std::filesystem::path& file) {
         if (a.page[2] % 10 != 0 || a.page[2] < 0 || a.page[2] > 70)
             throw DataError(where + ": facing is 0, 10, ..., 70");
         for (int k = 0; k < 9; ++k)
-            if (a.page[k] < 0 || (k != 2 && a.page[k] > 255)) throw DataError(where + ": field out of range");
+            if (a.page[k] < 0 || (k != 2 && a.page[k] > 255))
+                throw DataError(where + ": field out of range");
         if (a.page[0] > 191) throw DataError(where + ": sheets are 0..191");
         if (!actors.emplace(id, a).second) throw DataError(where + ": given twice");
     }
@@ -179,13 +183,16 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
             throw DataError(where + ": unknown map line " + line);
         }
     }
-    if (tileset.empty() || grid.empty()) throw DataError(where + ": map needs a tileset and a grid");
+    if (tileset.empty() || grid.empty())
+        throw DataError(where + ": map needs a tileset and a grid");
     const auto legend = ReadLegend(world / "tilesets" / (tileset + ".txt"), tileset);
     const int h = static_cast<int>(grid.size());
     const int w = static_cast<int>(grid[0].size());
-    if (w < kMinWidth || h < kMinHeight) throw DataError(where + ": maps are at least 28 x 17 cells");
+    if (w < kMinWidth || h < kMinHeight)
+        throw DataError(where + ": maps are at least 28 x 17 cells");
     for (const auto& row : grid)
-        if (static_cast<int>(row.size()) != w) throw DataError(where + ": grid rows differ in length");
+        if (static_cast<int>(row.size()) != w)
+            throw DataError(where + ": grid rows differ in length");
 
     const size_t planeCells = static_cast<size_t>(w) * h;
     std::vector<uint16_t> planes(planeCells * kPlanes, 0);
@@ -196,18 +203,20 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
         for (int c = 0; c < w; ++c) {
             auto it = legend.find(grid[r][c]);
             if (it == legend.end())
-                throw DataError(where + ": symbol '" + std::string(1, grid[r][c]) + "' not in the legend");
+                throw DataError(where + ": symbol '" + std::string(1, grid[r][c]) +
+                                "' not in the legend");
             cell(kPassPlane, c, r) = static_cast<uint16_t>(it->second.pass);
             for (const auto& layer : it->second.layers) {
                 const int rr = r + layer.dy;
-                if (rr >= 0 && rr < h) cell(layer.plane, c, rr) = static_cast<uint16_t>(layer.tile.code);
+                if (rr >= 0 && rr < h)
+                    cell(layer.plane, c, rr) = static_cast<uint16_t>(layer.tile.code);
             }
         }
     for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c)
             if ((r == 0 || c == 0 || r == h - 1 || c == w - 1) && cell(kPassPlane, c, r) != 1)
-                throw DataError(where + ": the border must be blocked, cell " + std::to_string(c) + "," +
-                                std::to_string(r) + " is not");
+                throw DataError(where + ": the border must be blocked, cell " + std::to_string(c) +
+                                "," + std::to_string(r) + " is not");
 
     const auto actors = ReadActors(dir / "actors.txt");
     for (const auto& [id, a] : actors) {
@@ -220,9 +229,10 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
     for (auto [c, r] : arrivals) {
         // The player stands on two cells side by side.
         for (int k = 0; k < 2; ++k)
-            if (c + k >= w || r >= h || cell(kPassPlane, c + k, r) != 0)
-                throw DataError(where + ": arrival cell " + std::to_string(c + k) + "," + std::to_string(r) +
-                                " is not free");
+            if (c + k >= w || r >= h || cell(kPassPlane, c + k, r) != 0 ||
+                cell(kStartPlane, c + k, r) != 0)
+                throw DataError(where + ": arrival cell " + std::to_string(c + k) + "," +
+                                std::to_string(r) + " is not free");
     }
 
     ByteBuffer map;
@@ -236,7 +246,8 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
     const std::u16string d16 = Utf16(digits);
     std::vector<std::u16string> fileList;
     fileList.push_back(scn + u"mp" + d16 + u"_00.dat");
-    for (int p = 0; p < kPageCount; ++p) fileList.push_back(scn + u"pg" + d16 + u"_0" + char16_t(u'0' + p) + u".dat");
+    for (int p = 0; p < kPageCount; ++p)
+        fileList.push_back(scn + u"pg" + d16 + u"_0" + char16_t(u'0' + p) + u".dat");
     fileList.push_back(scn + u"fm" + d16 + u"_00.dat");
 
     // All eight pages hold the same record: page 0 is the one in force, and the last page
@@ -244,14 +255,18 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
     ByteBuffer page(static_cast<size_t>(kActorCount) * kActorRecordBytes);
     for (const auto& [id, a] : actors)
         for (int k = 0; k < 9; ++k)
-            page.PutU8(static_cast<size_t>(id) * kActorRecordBytes + k, k == 2 ? a.page[k] / 10 : a.page[k]);
+            page.PutU8(static_cast<size_t>(id) * kActorRecordBytes + k,
+                       k == 2 ? a.page[k] / 10 : a.page[k]);
 
-    WriteFile(DataPath(dataDir, scn + u"scn" + d16 + u"_0.txt"), FileListFile(fileList, where + " file list"));
+    WriteFile(DataPath(dataDir, scn + u"scn" + d16 + u"_0.txt"),
+              FileListFile(fileList, where + " file list"));
     WriteFile(DataPath(dataDir, fileList[0]), map.Bytes());
-    for (int p = 0; p < kPageCount; ++p) WriteFile(DataPath(dataDir, fileList[1 + p]), page.Bytes());
+    for (int p = 0; p < kPageCount; ++p)
+        WriteFile(DataPath(dataDir, fileList[1 + p]), page.Bytes());
     WriteFile(DataPath(dataDir, fileList[9]), FormationFile(dir / "formations.txt"));
     const auto graphics = TilesetGraphicsRows(tileset);
-    WriteFile(DataPath(dataDir, scn + u"scn" + d16 + u"_1.txt"), FileListFile(graphics, where + " graphics list"));
+    WriteFile(DataPath(dataDir, scn + u"scn" + d16 + u"_1.txt"),
+              FileListFile(graphics, where + " graphics list"));
     return graphics;
 }
 

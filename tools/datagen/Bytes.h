@@ -14,7 +14,7 @@ struct DataError : std::runtime_error {
 };
 
 class ByteBuffer {
-public:
+  public:
     explicit ByteBuffer(size_t size = 0) : bytes_(size, 0) {}
     void PutU8(size_t at, int v) { Room(at, 1)[0] = static_cast<uint8_t>(v); }
     void PutI16(size_t at, int v);
@@ -22,7 +22,7 @@ public:
     void PutF32(size_t at, float v);
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
 
-private:
+  private:
     uint8_t* Room(size_t at, size_t n);
     std::vector<uint8_t> bytes_;
 };

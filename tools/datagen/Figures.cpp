@@ -9,23 +9,40 @@ namespace {
 // Darker partner of a colour for shading.
 uint8_t Shade(uint8_t c) {
     switch (c) {
-        case kRed2: return kRed1;
-        case kBlue2: return kBlue1;
-        case kGreen2: return kGreen1;
-        case kPurple2: return kPurple1;
-        case kGold2: return kGold1;
-        case kGold3: return kGold2;
-        case kSkin2: return kSkin1;
-        case kWood3: return kWood2;
-        case kWood2: return kWood1;
-        case kGrey4: return kGrey3;
-        case kGrey5: return kGrey4;
-        case kWhite: return kGrey5;
-        case kStone3: return kStone2;
-        case kDirt3: return kDirt2;
-        case kOrange: return kWood3;
-        case kPink: return kRed2;
-        default: return c;
+        case kRed2:
+            return kRed1;
+        case kBlue2:
+            return kBlue1;
+        case kGreen2:
+            return kGreen1;
+        case kPurple2:
+            return kPurple1;
+        case kGold2:
+            return kGold1;
+        case kGold3:
+            return kGold2;
+        case kSkin2:
+            return kSkin1;
+        case kWood3:
+            return kWood2;
+        case kWood2:
+            return kWood1;
+        case kGrey4:
+            return kGrey3;
+        case kGrey5:
+            return kGrey4;
+        case kWhite:
+            return kGrey5;
+        case kStone3:
+            return kStone2;
+        case kDirt3:
+            return kDirt2;
+        case kOrange:
+            return kWood3;
+        case kPink:
+            return kRed2;
+        default:
+            return c;
     }
 }
 
@@ -58,10 +75,10 @@ void DrawFigure(Image& img, int x, int y, const Look& look, View view, int step)
         img.Fill(cx - 1 - dir * step, legTop, 3, 11, Shade(look.legs));
         img.Fill(cx - 2 + dir * step, feet - 2, 4, 2, kWood1);
     } else {
-        img.Fill(cx - 4, legTop - (step > 0 ? 1 : 0), 3, 11 + (step > 0 ? 1 : 0) - std::abs(step) / 2,
-                 look.legs);
-        img.Fill(cx + 1, legTop - (step < 0 ? 1 : 0), 3, 11 + (step < 0 ? 1 : 0) - std::abs(step) / 2,
-                 Shade(look.legs));
+        img.Fill(cx - 4, legTop - (step > 0 ? 1 : 0), 3,
+                 11 + (step > 0 ? 1 : 0) - std::abs(step) / 2, look.legs);
+        img.Fill(cx + 1, legTop - (step < 0 ? 1 : 0), 3,
+                 11 + (step < 0 ? 1 : 0) - std::abs(step) / 2, Shade(look.legs));
         img.Fill(cx - 4, feet - 2 - std::abs(step) / 2, 3, 2, kWood1);
         img.Fill(cx + 1, feet - 2 - std::abs(step) / 2, 3, 2, kWood1);
     }
@@ -84,14 +101,17 @@ void DrawFigure(Image& img, int x, int y, const Look& look, View view, int step)
     const int headY = bodyTop - 6;
     img.Disc(cx, headY, 6, 6, look.skin);
     // Hair or hat covers the top, and the whole back of the head from behind.
-    const uint8_t top = look.hat == Look::kHelmet ? uint8_t{kGrey4} : look.hat == Look::kHood ? look.trim : look.hair;
+    const uint8_t top = look.hat == Look::kHelmet ? uint8_t{kGrey4}
+                        : look.hat == Look::kHood ? look.trim
+                                                  : look.hair;
     for (int j = -6; j <= 6; ++j)
         for (int i = -6; i <= 6; ++i) {
             if (i * i + j * j > 40) continue;
             bool cover = j <= -2;
             if (view == View::kBack) cover = true;
             if (side && i * dir < -1) cover = j <= 2;
-            if (look.hat == Look::kLongHair && view != View::kFront && j <= 5) cover = cover || i * dir < 0;
+            if (look.hat == Look::kLongHair && view != View::kFront && j <= 5)
+                cover = cover || i * dir < 0;
             if (cover) img.Set(cx + i, headY + j, top);
         }
     if (look.hat == Look::kLongHair && view != View::kBack) {
@@ -112,7 +132,7 @@ void DrawFigure(Image& img, int x, int y, const Look& look, View view, int step)
 void DrawFigureSheetHalf(Image& img, int half, const Look& look) {
     // Facing codes: 0 up, 10 down, 20 left, 30 up-left, 40 down-left, 50 right, 60 up-right,
     // 70 down-right; pose offsets 0..8 with 4 standing.
-    static const View kViews[] = {View::kBack, View::kFront, View::kLeft, View::kLeft,
+    static const View kViews[] = {View::kBack, View::kFront, View::kLeft,  View::kLeft,
                                   View::kLeft, View::kRight, View::kRight, View::kRight};
     for (int f = 0; f < 8; ++f)
         for (int v = 0; v <= 8; v += 2) {
@@ -134,7 +154,9 @@ void DrawPortrait(Image& img, int x, int y, const Look& look) {
     // Neck and face.
     img.Fill(cx - 3, y + 52, 6, 8, look.skin);
     img.Disc(cx, y + 40, 10, 13, look.skin);
-    const uint8_t top = look.hat == Look::kHelmet ? uint8_t{kGrey4} : look.hat == Look::kHood ? look.trim : look.hair;
+    const uint8_t top = look.hat == Look::kHelmet ? uint8_t{kGrey4}
+                        : look.hat == Look::kHood ? look.trim
+                                                  : look.hair;
     for (int j = -14; j <= 0; ++j)
         for (int i = -11; i <= 11; ++i)
             if (i * i * 196 + j * j * 121 <= 121 * 196 && j <= -6 + (std::abs(i) > 7 ? 8 : 0))
@@ -184,12 +206,18 @@ Look PeopleLook(int k) {
 
 Look CharacterLook(int id) {
     switch (id) {
-        case 40: return {kHairBrown, kSkin2, kBlue2, kGold2, kBlue1, Look::kNone};
-        case 41: return {kHairRed, kSkin2, kRed2, kWhite, kGrey2, Look::kLongHair};
-        case 42: return {kHairBlack, kSkin1, kGrey4, kRed1, kGrey2, Look::kHelmet};
-        case 43: return {kHairBlond, kSkin2, kGreen2, kWood2, kWood1, Look::kCap};
-        case 44: return {kHairSilver, kSkin2, kPurple2, kGold3, kPurple1, Look::kHood};
-        default: return PeopleLook(id);
+        case 40:
+            return {kHairBrown, kSkin2, kBlue2, kGold2, kBlue1, Look::kNone};
+        case 41:
+            return {kHairRed, kSkin2, kRed2, kWhite, kGrey2, Look::kLongHair};
+        case 42:
+            return {kHairBlack, kSkin1, kGrey4, kRed1, kGrey2, Look::kHelmet};
+        case 43:
+            return {kHairBlond, kSkin2, kGreen2, kWood2, kWood1, Look::kCap};
+        case 44:
+            return {kHairSilver, kSkin2, kPurple2, kGold3, kPurple1, Look::kHood};
+        default:
+            return PeopleLook(id);
     }
 }
 

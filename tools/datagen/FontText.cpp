@@ -33,7 +33,8 @@ int FontText::Width(const std::u16string& text, int px) const {
     FT_Set_Pixel_Sizes(impl_->face, 0, px);
     int w = 0;
     for (char16_t c : text)
-        if (FT_Load_Char(impl_->face, c, FT_LOAD_DEFAULT) == 0) w += impl_->face->glyph->advance.x >> 6;
+        if (FT_Load_Char(impl_->face, c, FT_LOAD_DEFAULT) == 0)
+            w += impl_->face->glyph->advance.x >> 6;
     return w;
 }
 
@@ -51,7 +52,8 @@ void FontText::Draw(Image& img, const std::u16string& text, int x, int y, int px
                 const int px2 = pen + g->bitmap_left + static_cast<int>(col);
                 const int py = y - g->bitmap_top + static_cast<int>(r);
                 if (px2 < 0 || py < 0 || px2 >= Image::kSize || py >= Image::kSize) continue;
-                if (g->bitmap.buffer[r * g->bitmap.pitch + col] >= 128) mask[py * Image::kSize + px2] = 1;
+                if (g->bitmap.buffer[r * g->bitmap.pitch + col] >= 128)
+                    mask[py * Image::kSize + px2] = 1;
             }
         pen += g->advance.x >> 6;
     }

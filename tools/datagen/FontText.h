@@ -8,7 +8,7 @@
 namespace datagen {
 
 class FontText {
-public:
+  public:
     explicit FontText(const std::filesystem::path& fontFile);
     ~FontText();
     FontText(const FontText&) = delete;
@@ -20,7 +20,7 @@ public:
               uint8_t outline) const;
     int Width(const std::u16string& text, int px) const;
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };

@@ -7,10 +7,10 @@
 namespace datagen {
 
 struct RunPaths {
-    std::filesystem::path world;    // readable sources
-    std::filesystem::path out;      // program folder (dir.txt, Game.ini)
-    std::filesystem::path data;     // out / "data"
-    std::filesystem::path font;     // VL Gothic file to copy
+    std::filesystem::path world;  // readable sources
+    std::filesystem::path out;    // program folder (dir.txt, Game.ini)
+    std::filesystem::path data;   // out / "data"
+    std::filesystem::path font;   // VL Gothic file to copy
 };
 
 void WriteSettings(const RunPaths& p);

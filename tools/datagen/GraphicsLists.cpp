@@ -15,13 +15,14 @@ namespace datagen {
 
 namespace {
 
-constexpr int kBaseRows = 160;          // grp\grp_0003.txt: rows 0..159
-constexpr int kSharedFirstRow = 184;    // scn\scn000_2.txt: rows 184..423
-constexpr int kSharedRows = 240;        // rows 424..543 belong to the glyph atlas and stay empty
+constexpr int kBaseRows = 160;        // grp\grp_0003.txt: rows 0..159
+constexpr int kSharedFirstRow = 184;  // scn\scn000_2.txt: rows 184..423
+constexpr int kSharedRows = 240;      // rows 424..543 belong to the glyph atlas and stay empty
 constexpr const char* kStartTileset = "town";
 
 // "first [last] | name [name ...]": rows first..last take the names in turn.
-std::vector<std::u16string> ReadRowSource(const std::filesystem::path& file, int firstRow, int rows) {
+std::vector<std::u16string> ReadRowSource(const std::filesystem::path& file, int firstRow,
+                                          int rows) {
     std::vector<std::u16string> names(rows, kBlankPicture);
     for (const std::string& line : ReadSourceLines(file)) {
         if (line.empty()) continue;
@@ -41,8 +42,8 @@ std::vector<std::u16string> ReadRowSource(const std::filesystem::path& file, int
     return names;
 }
 
-void WriteList(const RunPaths& p, const std::u16string& name, const std::vector<std::u16string>& rows,
-               std::set<std::u16string>& pictures) {
+void WriteList(const RunPaths& p, const std::u16string& name,
+               const std::vector<std::u16string>& rows, std::set<std::u16string>& pictures) {
     WriteFile(DataPath(p.data, name), FileListFile(rows, Utf8(name)));
     pictures.insert(rows.begin(), rows.end());
 }
@@ -53,8 +54,8 @@ void WriteListsAndAreas(const RunPaths& p, std::set<std::u16string>& pictures) {
     const auto g = p.world / "graphics";
     WriteList(p, u"grp\\grp_0003.txt", ReadRowSource(g / "base.txt", 0, kBaseRows), pictures);
     WriteList(p, u"scn\\scn000_1.txt", TilesetGraphicsRows(kStartTileset), pictures);
-    WriteList(p, u"scn\\scn000_2.txt", ReadRowSource(g / "shared.txt", kSharedFirstRow, kSharedRows),
-              pictures);
+    WriteList(p, u"scn\\scn000_2.txt",
+              ReadRowSource(g / "shared.txt", kSharedFirstRow, kSharedRows), pictures);
     for (const auto& entry : std::filesystem::directory_iterator(p.world / "areas")) {
         if (!entry.is_directory()) continue;
         const int area = ToInt(entry.path().filename().string(), "area folder");
@@ -68,7 +69,8 @@ void WritePictures(const RunPaths& p, const std::set<std::u16string>& pictures) 
     for (const auto& name : pictures)
         if (!all.count(name)) throw DataError("no drawing for the listed picture " + Utf8(name));
     const FontText font(p.font);
-    for (const auto& name : pictures) WriteFile(DataPath(p.data, name), EncodePng(all.at(name)(font)));
+    for (const auto& name : pictures)
+        WriteFile(DataPath(p.data, name), EncodePng(all.at(name)(font)));
 }
 
 void CopyFont(const RunPaths& p) {

@@ -79,8 +79,8 @@ std::vector<uint8_t> EncodePng(const Image& image) {
     }
     png_set_write_fn(png, &out, AppendToVector, NoFlush);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, Image::kSize, Image::kSize, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, Image::kSize, Image::kSize, 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[256];
     const auto& pal = ThePalette();
     for (int i = 0; i < 256; ++i) colours[i] = {pal[i].r, pal[i].g, pal[i].b};

@@ -9,7 +9,7 @@
 namespace datagen {
 
 class Image {
-public:
+  public:
     static constexpr int kSize = 512;
     Image() : pixels_(kSize * kSize, kClear) {}
 
@@ -27,7 +27,7 @@ public:
     void Copy(int sx, int sy, int w, int h, int dx, int dy);
     const std::vector<uint8_t>& Pixels() const { return pixels_; }
 
-private:
+  private:
     std::vector<uint8_t> pixels_;
 };
 

@@ -28,8 +28,10 @@ int ParsePitch(const std::string& p, const std::string& where) {
     if (p.size() < 2 || p[0] < 'a' || p[0] > 'g') throw DataError(where + ": bad note " + p);
     int n = kSemitones[p[0] - 'a'];
     size_t i = 1;
-    if (p[i] == '#') n += 1, ++i;
-    else if (p[i] == 'b' && i + 1 < p.size()) n -= 1, ++i;
+    if (p[i] == '#')
+        n += 1, ++i;
+    else if (p[i] == 'b' && i + 1 < p.size())
+        n -= 1, ++i;
     if (i >= p.size() || !std::isdigit(static_cast<unsigned char>(p[i])))
         throw DataError(where + ": bad octave in " + p);
     return 12 * (p[i] - '0' + 1) + n;
@@ -59,7 +61,8 @@ Track RenderTune(const std::filesystem::path& source) {
             Voice v;
             std::string wave, colon;
             in >> wave >> v.volume >> v.pan >> colon;
-            if (!in || colon != ":") throw DataError(where + ": voice line needs 'wave volume pan :'");
+            if (!in || colon != ":")
+                throw DataError(where + ": voice line needs 'wave volume pan :'");
             v.wave = ParseWave(wave, where);
             std::string pitch;
             int len;
@@ -119,8 +122,8 @@ Mix RenderEffect(int n) {
             break;
         case 1:  // the inn: a gentle rising chime
             for (int i = 0; i < 5; ++i)
-                mix.Add(Tone(0.18 * i, 0.6, NoteFrequency(72 + (i * 4) % 12 + (i / 3) * 12), Wave::kSine, 0.5,
-                             0, i % 2 ? 0.3 : -0.3));
+                mix.Add(Tone(0.18 * i, 0.6, NoteFrequency(72 + (i * 4) % 12 + (i / 3) * 12),
+                             Wave::kSine, 0.5, 0, i % 2 ? 0.3 : -0.3));
             break;
         case 4:  // a physical hit: noise thump
             mix.Add(Tone(0, 0.12, 1000, Wave::kNoise, 0.9));
@@ -131,7 +134,9 @@ Mix RenderEffect(int n) {
             mix.Add(Tone(0, 0.7, 110, Wave::kSaw, 0.4, 330));
             break;
         case 6:  // ice: glassy falling sparkles
-            for (int i = 0; i < 6; ++i) mix.Add(Tone(0.07 * i, 0.25, 2637 - 180 * i, Wave::kSine, 0.45, 0, (i % 3 - 1) * 0.5));
+            for (int i = 0; i < 6; ++i)
+                mix.Add(
+                    Tone(0.07 * i, 0.25, 2637 - 180 * i, Wave::kSine, 0.45, 0, (i % 3 - 1) * 0.5));
             break;
         case 7:  // thunder: sharp crack then rumble
             mix.Add(Tone(0, 0.08, 1000, Wave::kNoise, 1.0));

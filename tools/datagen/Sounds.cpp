@@ -37,8 +37,8 @@ std::u16string EffectName(int n) {
 std::vector<uint8_t> LoopFile(int start, int length) {
     std::vector<uint8_t> bytes;
     AppendUnits(bytes, u"\uFEFF");
-    AppendUnits(bytes, Utf16("LoopStart=" + std::to_string(start) + "\r\n\r\nLoopLength=" +
-                             std::to_string(length) + "\r\n"));
+    AppendUnits(bytes, Utf16("LoopStart=" + std::to_string(start) +
+                             "\r\n\r\nLoopLength=" + std::to_string(length) + "\r\n"));
     return bytes;
 }
 
@@ -61,13 +61,15 @@ void WriteSounds(const RunPaths& p) {
                     char src[32];
                     std::snprintf(src, sizeof src, "%02d.txt", job);
                     const auto tune = p.world / "music" / src;
-                    const Track track = job != 0 && std::filesystem::exists(tune) ? RenderTune(tune) : SilentTrack();
+                    const Track track = job != 0 && std::filesystem::exists(tune) ? RenderTune(tune)
+                                                                                  : SilentTrack();
                     const auto path = DataPath(p.data, TrackName(job));
                     WriteFile(path, EncodeOgg(track.mix, kMusicQuality));
                     WriteFile(path.string() + ".sli", LoopFile(track.loopStart, track.loopLength));
                 } else {
                     const int n = job - kTracks;
-                    WriteFile(DataPath(p.data, EffectName(n)), EncodeOgg(RenderEffect(n), kEffectQuality));
+                    WriteFile(DataPath(p.data, EffectName(n)),
+                              EncodeOgg(RenderEffect(n), kEffectQuality));
                 }
             } catch (const std::exception& e) {
                 std::lock_guard<std::mutex> lock(failMutex);

@@ -5,7 +5,9 @@
 
 namespace datagen {
 
-double NoteFrequency(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteFrequency(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 void Mix::Add(const Note& n) {
     const int frames = Frames();
@@ -29,11 +31,21 @@ void Mix::Add(const Note& n) {
         phase -= std::floor(phase);
         double s = 0.0;
         switch (n.wave) {
-            case Wave::kSquare: s = phase < 0.5 ? 0.6 : -0.6; break;
-            case Wave::kPulse: s = phase < 0.25 ? 0.6 : -0.6; break;
-            case Wave::kTriangle: s = 4.0 * std::fabs(phase - 0.5) - 1.0; break;
-            case Wave::kSine: s = std::sin(2.0 * M_PI * phase); break;
-            case Wave::kSaw: s = 0.7 * (2.0 * phase - 1.0); break;
+            case Wave::kSquare:
+                s = phase < 0.5 ? 0.6 : -0.6;
+                break;
+            case Wave::kPulse:
+                s = phase < 0.25 ? 0.6 : -0.6;
+                break;
+            case Wave::kTriangle:
+                s = 4.0 * std::fabs(phase - 0.5) - 1.0;
+                break;
+            case Wave::kSine:
+                s = std::sin(2.0 * M_PI * phase);
+                break;
+            case Wave::kSaw:
+                s = 0.7 * (2.0 * phase - 1.0);
+                break;
             case Wave::kNoise:
                 // A new random value every few samples gives a softer hiss than white noise.
                 if (i % 2 == 0) {
@@ -54,7 +66,8 @@ void Mix::Add(const Note& n) {
 
 void Mix::Normalise(float peak) {
     float m = 0.f;
-    for (size_t i = 0; i < left_.size(); ++i) m = std::max({m, std::fabs(left_[i]), std::fabs(right_[i])});
+    for (size_t i = 0; i < left_.size(); ++i)
+        m = std::max({m, std::fabs(left_[i]), std::fabs(right_[i])});
     const float g = m > 0.f ? peak / m : 0.f;
     for (size_t i = 0; i < left_.size(); ++i) {
         left_[i] = std::clamp(left_[i] * g, -1.f, 1.f);

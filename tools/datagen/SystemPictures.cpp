@@ -95,8 +95,8 @@ void DrawIcon(Image& img, int x, int y, int kind) {
 void AddSystemPictures(std::map<std::u16string, PictureMaker>& out) {
     out[u"grp\\system00.png"] = [](const FontText&) {
         Image img;
-        img.Disc(16, 8, 14, 6, kBlack);     // actor shadow (0, 0, 32, 16)
-        img.Fill(32, 0, 16, 16, kBlack);    // fade and mask tile: opaque black
+        img.Disc(16, 8, 14, 6, kBlack);   // actor shadow (0, 0, 32, 16)
+        img.Fill(32, 0, 16, 16, kBlack);  // fade and mask tile: opaque black
         // Item icons at y 16 from x 48: unknown, potion, sword x5 kinds, shield x2, helmet,
         // armour, gauntlet, key item (the order of the item icon table).
         static const int kItemIcons[] = {11, 0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10};
@@ -105,8 +105,9 @@ void AddSystemPictures(std::map<std::u16string, PictureMaker>& out) {
             Outline(img, 48 + 16 * i, 16, 16, 16);
         }
         // Magic icons at y 64, x 16 (index + 1): coloured orbs.
-        static const uint8_t kMagic[] = {kGreen2, kCyan, kGold3, kRed2, kWater4, kGold2, kGreen1,
-                                         kWood3, kWhite, kPurple2, kPink, kBlue2, kOrange, kGrey5};
+        static const uint8_t kMagic[] = {kGreen2, kCyan,   kGold3,  kRed2,  kWater4,
+                                         kGold2,  kGreen1, kWood3,  kWhite, kPurple2,
+                                         kPink,   kBlue2,  kOrange, kGrey5};
         for (int i = 0; i < 14; ++i) {
             img.Disc(16 * (i + 1) + 8, 72, 5, 5, kMagic[i]);
             img.Set(16 * (i + 1) + 6, 70, kWhite);
@@ -118,11 +119,16 @@ void AddSystemPictures(std::map<std::u16string, PictureMaker>& out) {
     };
     out[u"grp\\winskin0.png"] = [](const FontText&) {
         static const SkinColours kSkins[kSkinCount] = {
-            {kNavy3, kNavy2, kWhite, kGrey4, kNavy1},   {kGreen1, kLeaf1, kWhite, kGrass4, kBlack},
-            {kRed1, kRoof1, kWhite, kRoof3, kBlack},    {kPurple1, kNavy2, kWhite, kPurple2, kBlack},
-            {kGrey2, kGrey1, kWhite, kGrey4, kBlack},   {kWood2, kWood1, kGold3, kGold2, kBlack},
-            {kWater2, kWater1, kWhite, kWater4, kNavy1}, {kCave2, kCave1, kGrey5, kCave3, kBlack},
-            {kGold1, kWood1, kGold3, kGold2, kBlack},   {kBlack, kGrey1, kWhite, kGrey3, kBlack},
+            {kNavy3, kNavy2, kWhite, kGrey4, kNavy1},
+            {kGreen1, kLeaf1, kWhite, kGrass4, kBlack},
+            {kRed1, kRoof1, kWhite, kRoof3, kBlack},
+            {kPurple1, kNavy2, kWhite, kPurple2, kBlack},
+            {kGrey2, kGrey1, kWhite, kGrey4, kBlack},
+            {kWood2, kWood1, kGold3, kGold2, kBlack},
+            {kWater2, kWater1, kWhite, kWater4, kNavy1},
+            {kCave2, kCave1, kGrey5, kCave3, kBlack},
+            {kGold1, kWood1, kGold3, kGold2, kBlack},
+            {kBlack, kGrey1, kWhite, kGrey3, kBlack},
         };
         Image img;
         for (int k = 0; k < kSkinCount; ++k) DrawSkin(img, 16 * k, kSkins[k]);
@@ -134,7 +140,8 @@ void AddSystemPictures(std::map<std::u16string, PictureMaker>& out) {
     out[u"grp\\faces000.png"] = [](const FontText&) {
         Image img;
         for (int d = 0; d < kCharacterCount; ++d)
-            DrawPortrait(img, (d % kFacesPerRow) * kFaceW, (d / kFacesPerRow) * kFaceH, CharacterLook(d));
+            DrawPortrait(img, (d % kFacesPerRow) * kFaceW, (d / kFacesPerRow) * kFaceH,
+                         CharacterLook(d));
         return img;
     };
 }

@@ -44,7 +44,8 @@ std::map<int, ItemSource> ReadItems(const std::filesystem::path& src) {
         NeedFields(f, 8, where);
         const int id = ToInt(f[0], where);
         if (id < 1 || id >= kItemCount) throw DataError(where + ": id outside 1..303");
-        auto kind = Numbers(f[2], where), attrs = Numbers(f[3], where), flags = Numbers(f[4], where);
+        auto kind = Numbers(f[2], where), attrs = Numbers(f[3], where),
+             flags = Numbers(f[4], where);
         if (kind.size() != 4 || attrs.size() != 4 || flags.size() != 3)
             throw DataError(where + ": expected 4, 4 and 3 numbers in fields 3..5");
         ByteBuffer rec(kRecordBytes);
@@ -56,7 +57,8 @@ std::map<int, ItemSource> ReadItems(const std::filesystem::path& src) {
         std::vector<bool> may(kCharacterCount, f[7] == "all");
         if (f[7] != "all" && f[7] != "-")
             for (int c : Numbers(f[7], where)) {
-                if (c < 0 || c >= kCharacterCount) throw DataError(where + ": no character " + std::to_string(c));
+                if (c < 0 || c >= kCharacterCount)
+                    throw DataError(where + ": no character " + std::to_string(c));
                 may[c] = true;
             }
         for (int c = 0; c < kCharacterCount; ++c) rec.PutU8(kItemForbidAt + c, may[c] ? 0 : 1);
@@ -89,10 +91,12 @@ std::map<int, MagicSource> ReadMagic(const std::filesystem::path& src) {
     return magic;
 }
 
-std::vector<uint8_t> RecordTableFile(const std::map<int, std::vector<uint8_t>>& records, int count) {
+std::vector<uint8_t> RecordTableFile(const std::map<int, std::vector<uint8_t>>& records,
+                                     int count) {
     ByteBuffer file(kTableHeaderBytes + static_cast<size_t>(count) * kRecordBytes);
     for (const auto& [id, rec] : records)
-        for (int i = 0; i < kRecordBytes; ++i) file.PutU8(kTableHeaderBytes + id * kRecordBytes + i, rec[i]);
+        for (int i = 0; i < kRecordBytes; ++i)
+            file.PutU8(kTableHeaderBytes + id * kRecordBytes + i, rec[i]);
     return file.Bytes();
 }
 
@@ -105,7 +109,8 @@ std::vector<uint8_t> BaseStatsFile(const std::filesystem::path& src) {
         NeedFields(f, 7, where);
         const int c = ToInt(f[0], where);
         if (c < 0 || c >= kCharacterCount) throw DataError(where + ": id outside 0..47");
-        auto growth = Numbers(f[3], where), armour = Numbers(f[5], where), pct = Numbers(f[6], where);
+        auto growth = Numbers(f[3], where), armour = Numbers(f[5], where),
+             pct = Numbers(f[6], where);
         if (growth.size() != 4 || armour.size() != 4 || pct.size() != 5)
             throw DataError(where + ": expected 4 growth values, 4 armour ids and 5 percentages");
         const size_t base = static_cast<size_t>(c) * kRecordBytes;

@@ -27,7 +27,8 @@ std::map<int, MagicSource> ReadMagic(const std::filesystem::path& src);
 
 // 64 header bytes, then one 256-byte record per id from 0 to count - 1.
 std::vector<uint8_t> RecordTableFile(const std::map<int, std::vector<uint8_t>>& records, int count);
-// 48 records of 256 bytes from "id | level | exp | growth x4 | weapon | armour x4 | percentages x5".
+// 48 records of 256 bytes from "id | level | exp | growth x4 | weapon | armour x4 | percentages
+// x5".
 std::vector<uint8_t> BaseStatsFile(const std::filesystem::path& src);
 
 }  // namespace datagen

@@ -27,7 +27,8 @@ std::u16string Utf16(std::string_view s) {
         }
         if (extra > 0 && i + extra >= s.size())
             throw DataError("truncated UTF-8 in source: " + std::string(s));
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out += static_cast<char16_t>(cp);
         i += 1 + extra;
     }

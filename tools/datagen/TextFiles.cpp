@@ -24,8 +24,8 @@ constexpr int kDescriptionLineChars = 30;
 void WriteTexts(const RunPaths& p) {
     const auto text = p.world / "text";
     const auto sys = p.data / "sys";
-    WriteFile(sys / "name0003.txt",
-              NameTableFile(ReadNameSource(text / "characters.txt"), kCharacterNames, "character names"));
+    WriteFile(sys / "name0003.txt", NameTableFile(ReadNameSource(text / "characters.txt"),
+                                                  kCharacterNames, "character names"));
     WriteFile(sys / "sys_0000.txt",
               NameTableFile(ReadNameSource(text / "system.txt"), kSystemText, "system text"));
     WriteFile(sys / "mons0000.txt",
@@ -50,11 +50,11 @@ void WriteTexts(const RunPaths& p) {
               DescriptionFile(ReadRecordSource(text / "item_descriptions.txt", 1), kLastItemRecord,
                               kDescriptionLineChars, "item descriptions"));
     WriteFile(sys / "magi0001.txt",
-              DescriptionFile(ReadRecordSource(text / "magic_descriptions.txt", 1), kLastMagicRecord,
-                              kDescriptionLineChars, "magic descriptions"));
+              DescriptionFile(ReadRecordSource(text / "magic_descriptions.txt", 1),
+                              kLastMagicRecord, kDescriptionLineChars, "magic descriptions"));
     WriteFile(p.data / "scn" / "talk0000.txt",
-              DescriptionFile(ReadRecordSource(text / "talk.txt", 0), kLastTalkRecord, kTalkLineChars,
-                              "event text"));
+              DescriptionFile(ReadRecordSource(text / "talk.txt", 0), kLastTalkRecord,
+                              kTalkLineChars, "event text"));
     WriteFile(sys / "stat0002.dat", BaseStatsFile(p.world / "tables" / "characters.txt"));
 }
 

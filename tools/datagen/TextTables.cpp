@@ -23,7 +23,8 @@ std::vector<uint8_t> NameTableFile(const std::map<int, std::u16string>& rows,
     std::vector<std::u16string> lines;
     for (const auto& [id, text] : rows) {
         std::string where = what + " row " + std::to_string(id);
-        if (id < format.firstRow || id > format.lastRow) throw DataError(where + ": outside the table");
+        if (id < format.firstRow || id > format.lastRow)
+            throw DataError(where + ": outside the table");
         if (static_cast<int>(text.size()) > format.rowWidth - 2)
             throw DataError(where + ": longer than " + std::to_string(format.rowWidth - 2));
         CheckGlyphs(text, where);
@@ -85,7 +86,8 @@ std::vector<uint8_t> DescriptionFile(const std::map<int, std::vector<std::u16str
     return bytes;
 }
 
-std::vector<uint8_t> FileListFile(const std::vector<std::u16string>& names, const std::string& what) {
+std::vector<uint8_t> FileListFile(const std::vector<std::u16string>& names,
+                                  const std::string& what) {
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i].size() != kListNameChars)
             throw DataError(what + " line " + std::to_string(i) + " '" + Utf8(names[i]) +

@@ -8,9 +8,9 @@
 namespace datagen {
 
 struct NameTableFormat {
-    int firstRow;   // the file's first line is this row
-    int lastRow;    // last row the reader fills
-    int rowWidth;   // units per row; a line holds rowWidth - 2 characters
+    int firstRow;  // the file's first line is this row
+    int lastRow;   // last row the reader fills
+    int rowWidth;  // units per row; a line holds rowWidth - 2 characters
 };
 
 // Rows by id from "id | text" source lines.
@@ -30,6 +30,7 @@ std::vector<uint8_t> DescriptionFile(const std::map<int, std::vector<std::u16str
 
 constexpr size_t kListNameChars = 16;
 // Byte-order mark, then each name of exactly 16 characters with CR LF.
-std::vector<uint8_t> FileListFile(const std::vector<std::u16string>& names, const std::string& what);
+std::vector<uint8_t> FileListFile(const std::vector<std::u16string>& names,
+                                  const std::string& what);
 
 }  // namespace datagen

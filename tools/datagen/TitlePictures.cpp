@@ -27,7 +27,8 @@ void DrawRollingSky(Image& img) {
 
 void DrawHills(Image& img, int top, int bottom) {
     for (int x = 0; x < 512; ++x) {
-        const int far = top + static_cast<int>(18 + 14 * std::sin(x / 37.0) + 8 * std::sin(x / 13.0));
+        const int far =
+            top + static_cast<int>(18 + 14 * std::sin(x / 37.0) + 8 * std::sin(x / 13.0));
         const int near = top + static_cast<int>(40 + 12 * std::sin(x / 23.0 + 1.0));
         for (int y = far; y < bottom; ++y) img.Set(x, y, kLeaf1);
         for (int y = near; y < bottom; ++y) img.Set(x, y, kGrass1);

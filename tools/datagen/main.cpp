@@ -13,9 +13,12 @@ int main(int argc, char** argv) {
     p.out = ".";
     p.font = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--source") == 0) p.world = argv[i + 1];
-        else if (std::strcmp(argv[i], "--out") == 0) p.out = argv[i + 1];
-        else if (std::strcmp(argv[i], "--font") == 0) p.font = argv[i + 1];
+        if (std::strcmp(argv[i], "--source") == 0)
+            p.world = argv[i + 1];
+        else if (std::strcmp(argv[i], "--out") == 0)
+            p.out = argv[i + 1];
+        else if (std::strcmp(argv[i], "--font") == 0)
+            p.font = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: tavo_datagen --source DIR --out DIR --font FILE\n");
             return 2;
