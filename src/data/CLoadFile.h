@@ -11,6 +11,21 @@ public:
     CLoadFile(System* sys, MapSceneEntity* map) : system(sys), mapScene(map) {}
     virtual ~CLoadFile() = default;
 
+    // Name tables, description tables and file-name lists of the data folder.
+    bool ReadCharacterNames(std::u16string_view path);
+    bool ReadSystemText(std::u16string_view path);
+    bool ReadItemNames(std::u16string_view path);
+    bool ReadMagicNames(std::u16string_view path);
+    bool ReadMonsterNames(std::u16string_view path);
+    bool ReadEventText(std::u16string_view path);
+    bool ReadItemDescriptions(std::u16string_view path);
+    bool ReadMagicDescriptions(std::u16string_view path);
+    bool ReadSoundList(std::u16string_view path);
+    bool ReadScenarioFileList(std::u16string_view path);
+    bool ReadGraphicsList(std::u16string_view path);
+    bool ReadScenarioGraphicsList(std::u16string_view path);
+    bool ReadSharedGraphicsList(std::u16string_view path);
+
     // Settings files.
     bool ReadSettingsFile(std::u16string_view path);
     bool ReadDirFile(std::u16string_view path);
