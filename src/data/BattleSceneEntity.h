@@ -2,7 +2,7 @@
 #pragma once
 
 class BattleSceneEntity {
-public:
+  public:
     BattleSceneEntity() = default;
     virtual ~BattleSceneEntity() = default;
 };

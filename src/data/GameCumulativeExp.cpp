@@ -1,3 +1,5 @@
 #include "app/Game.h"
 
-int Game::CumulativeExp(int) { return 0; }
+int Game::CumulativeExp(int) {
+    return 0;
+}

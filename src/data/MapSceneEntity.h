@@ -7,7 +7,7 @@ struct GameVariables {
 };
 
 class MapSceneEntity {
-public:
+  public:
     MapSceneEntity() = default;
     virtual ~MapSceneEntity() = default;
     void InitWorldData() {}
