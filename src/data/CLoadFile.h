@@ -7,7 +7,7 @@ class System;
 class MapSceneEntity;
 
 class CLoadFile {
-public:
+  public:
     CLoadFile(System* sys, MapSceneEntity* map) : system(sys), mapScene(map) {}
     virtual ~CLoadFile() = default;
 
@@ -31,6 +31,9 @@ public:
     bool ReadDirFile(std::u16string_view path);
     bool WriteSettingsFile(std::u16string_view path);
     bool WriteDirFile(std::u16string_view path);
+
+    // Save files.
+    bool ReadSaveFile(std::u16string_view path, int slot);
 
     System* system;
     MapSceneEntity* mapScene;
