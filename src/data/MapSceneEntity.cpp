@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/SceneTable.h"
 #include "data/WorldStartTables.h"
 
 namespace {

@@ -12,12 +12,6 @@
 #include "data/SceneTables.h"
 #include "data/WorldSizes.h"
 
-// `SceneId` values.
-constexpr int kSceneTitle = 1;
-constexpr int kSceneBattle = 3;
-constexpr int kSceneField = 4;
-constexpr int kSceneEnding = 5;
-
 class MapSceneEntity {
   public:
     MapSceneEntity();
@@ -43,7 +37,7 @@ class MapSceneEntity {
     // Frees the map plane buffer (allocated with new[]) and clears its pointer.
     void FreeMapPlanes();
 
-    SaveSlotImage saveSlots[kSaveSlotCount];
+    SaveSlotImage saveSlots[kSaveSlots];
     MapActor actors[kMapActorCount];
     CharacterRecord characters[kCharacterCount];
     MonsterStats monsterStats[kMonsterCount];
