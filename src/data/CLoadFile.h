@@ -1,6 +1,7 @@
 // View over the data-folder readers and writers; built on the stack with the
 // Game's System and MapSceneEntity pointers.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 class System;
@@ -25,6 +26,10 @@ class CLoadFile {
     bool ReadGraphicsList(std::u16string_view path);
     bool ReadScenarioGraphicsList(std::u16string_view path);
     bool ReadSharedGraphicsList(std::u16string_view path);
+    // The first count bytes of a file; a shorter file fills less.
+    bool ReadFileBytes(std::u16string_view path, void* buffer, size_t count);
+    // Frees the map planes and clears their pointer.
+    bool FreeMap();
 
     // Settings files.
     bool ReadSettingsFile(std::u16string_view path);

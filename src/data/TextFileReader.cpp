@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
+#include "data/ShowFileError.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
 
 namespace textfile {
 
 bool Load(std::u16string_view path, size_t offset, std::vector<unsigned char>& bytes) {
     std::FILE* f = plat::OpenRead(path);
     if (!f) {
-        std::u16string text(path);
-        text += u" ";
-        text += u"ファイルが見つかりません";
-        plat::MessageBox(text, u"Message");
+        ShowFileError(kFileNotFound, path);
         return false;
     }
     std::vector<unsigned char> all;
