@@ -42,6 +42,8 @@ struct DescriptionTable {
     char16_t records[Records][kTextUnits];
 };
 
+static_assert(sizeof(DescriptionTable<1>) == 1600);
+
 struct InventoryEntry {
     int sortKey;
     int itemId;
@@ -59,7 +61,7 @@ struct ItemRecord {
     int targetSide;                       // 1
     int useType;                          // 2
     int weaponKind;                       // 3
-    int subType;                          // 4
+    int weaponSubType;                          // 4
     int attackBits;                       // 5
     int weakBits;                         // 6
     int resistBits;                       // 7

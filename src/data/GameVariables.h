@@ -169,4 +169,5 @@ TAVO_GV_INT(formationCellIndex, 2138465);
 TAVO_GV_INT(formationVariant, 2139665);
 TAVO_GV_INT(formationFlag, 2140865);
 TAVO_GV_INT(newMagicFlag, 2141065);
+static_assert(sizeof(GameVariables::HudLines) == kHudLineCount * kHudLineUnits * 2);
 #undef TAVO_GV_INT

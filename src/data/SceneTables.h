@@ -17,6 +17,7 @@ constexpr int kWeaponPosePhases = 8;
 struct FileNameList {
     char16_t rows[kFileListRows][kFileListRowUnits];
 };
+static_assert(sizeof(FileNameList) == kFileListRows * 72);
 
 // Six tables of rows x phases, then the swing angle per phase.
 struct WeaponPoseSet {
