@@ -195,10 +195,6 @@ bool Font::HasFace() const {
     return impl->file != nullptr;
 }
 
-std::u16string Font::FaceName() const {
-    return impl->file && !impl->file->names.empty() ? impl->file->names.front() : u"";
-}
-
 int Font::Ascent() const {
     return impl->ascent;
 }

@@ -41,8 +41,6 @@ class Font {
     Font& operator=(const Font&) = delete;
 
     bool HasFace() const;
-    // The matched face's family names, for tests and diagnostics.
-    std::u16string FaceName() const;
     int Ascent() const;
 
     struct Impl;

@@ -38,13 +38,15 @@ constexpr ButtonBit kButtons[] = {
 };
 
 bool EnsureSubsystem() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) return true;
-    // XInput is read whatever window has the focus.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        // XInput is read whatever window has the focus.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+    }
     // Pads are polled, never taken from the window's queue: keep their events out of it.
-    SDL_GameControllerEventState(SDL_IGNORE);
-    SDL_JoystickEventState(SDL_IGNORE);
+    if (SDL_GameControllerEventState(SDL_QUERY) != SDL_IGNORE)
+        SDL_GameControllerEventState(SDL_IGNORE);
+    if (SDL_JoystickEventState(SDL_QUERY) != SDL_IGNORE) SDL_JoystickEventState(SDL_IGNORE);
     return true;
 }
 
