@@ -61,7 +61,7 @@ struct ItemRecord {
     int targetSide;                       // 1
     int useType;                          // 2
     int weaponKind;                       // 3
-    int weaponSubType;                          // 4
+    int weaponSubType;                    // 4
     int attackBits;                       // 5
     int weakBits;                         // 6
     int resistBits;                       // 7
