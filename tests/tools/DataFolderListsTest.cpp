@@ -36,9 +36,9 @@ void PrintTo(const ListCase& c, std::ostream* os) {
     for (const char16_t* u = c.file; *u; ++u) *os << static_cast<char>(*u);
 }
 
-class FileList : public ::testing::TestWithParam<ListCase> {};
+class SampleFileList : public ::testing::TestWithParam<ListCase> {};
 
-TEST_P(FileList, EveryLineIsSixteenCharactersAndNamesAFile) {
+TEST_P(SampleFileList, EveryLineIsSixteenCharactersAndNamesAFile) {
     const auto lines = ReadList(GetParam().file);
     if (GetParam().lines) {
         EXPECT_EQ(lines.size(), GetParam().lines);
@@ -48,7 +48,7 @@ TEST_P(FileList, EveryLineIsSixteenCharactersAndNamesAFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, FileList,
+INSTANTIATE_TEST_SUITE_P(Lists, SampleFileList,
                          ::testing::Values(ListCase{u"ogg\\ogg_0000.txt", 96},
                                            ListCase{u"grp\\grp_0003.txt", 160},
                                            ListCase{u"scn\\scn000_1.txt", 24},
@@ -96,7 +96,7 @@ std::set<std::u16string> AllPictureNames() {
     return names;
 }
 
-TEST(DataFolderPictures, EveryListedImageIs512SquareWithEightBitPalette) {
+TEST(SamplePictures, EveryListedImageIs512SquareWithEightBitPalette) {
     const auto names = AllPictureNames();
     ASSERT_GT(names.size(), 20u);
     for (const auto& n : names) {
@@ -115,7 +115,7 @@ int CountOpaque(const Png& p, int x, int y, int w, int h) {
     return n;
 }
 
-TEST(DataFolderPictures, DrawnRectanglesHoldWhatTheScreensExpect) {
+TEST(SamplePictures, DrawnRectanglesHoldWhatTheScreensExpect) {
     struct Area {
         const char16_t* image;
         int x, y, w, h;
@@ -146,7 +146,7 @@ TEST(DataFolderPictures, DrawnRectanglesHoldWhatTheScreensExpect) {
     }
 }
 
-TEST(DataFolderPictures, HiddenSheetHalvesAndTheBlankImageAreTransparent) {
+TEST(SamplePictures, HiddenSheetHalvesAndTheBlankImageAreTransparent) {
     // Sheet 1 (the right half of the leader's slot) hides an actor, whoever leads.
     for (int id = 40; id <= 44; ++id) {
         char name[32];
@@ -206,7 +206,7 @@ Decoded Decode(const std::filesystem::path& p) {
     return d;
 }
 
-TEST(DataFolderSounds, TracksAreStereo44100WithLoopsInside) {
+TEST(SampleSounds, TracksAreStereo44100WithLoopsInside) {
     const auto list = ReadList(u"ogg\\ogg_0000.txt");
     ASSERT_EQ(list.size(), 96u);
     for (int t = 0; t < 64; ++t) {
@@ -222,13 +222,13 @@ TEST(DataFolderSounds, TracksAreStereo44100WithLoopsInside) {
     }
 }
 
-TEST(DataFolderSounds, PlayedTracksAreLongerThanAStreamHalf) {
+TEST(SampleSounds, PlayedTracksAreLongerThanAStreamHalf) {
     // The field, town, cave and battle tracks carry real tunes.
     const auto list = ReadList(u"ogg\\ogg_0000.txt");
     for (int t : {2, 3, 4, 5, 6, 11}) EXPECT_GT(Decode(Resolve(list[t])).frames, 44100 * 8) << t;
 }
 
-TEST(DataFolderSounds, EffectsAreStereo44100AndFitTheirThreeSecondBuffer) {
+TEST(SampleSounds, EffectsAreStereo44100AndFitTheirThreeSecondBuffer) {
     const auto list = ReadList(u"ogg\\ogg_0000.txt");
     for (int n = 0; n < 32; ++n) {
         const Decoded d = Decode(Resolve(list[64 + n]));

@@ -53,9 +53,9 @@ void PrintTo(const NameCase& c, std::ostream* os) {
     *os << c.file;
 }
 
-class NameTable : public ::testing::TestWithParam<NameCase> {};
+class SampleNameTable : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(NameTable, EveryLineEndsInsideItsRowAndUsesKnownGlyphs) {
+TEST_P(SampleNameTable, EveryLineEndsInsideItsRowAndUsesKnownGlyphs) {
     const NameCase& c = GetParam();
     const auto lines = SplitCrLf(ReadUtf16(DataDir() / c.file));
     ASSERT_LE(lines.size() - 1, static_cast<size_t>(c.last - c.first + 1));
@@ -72,14 +72,14 @@ TEST_P(NameTable, EveryLineEndsInsideItsRowAndUsesKnownGlyphs) {
     EXPECT_GE(named, c.minRows) << c.file;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, NameTable,
+INSTANTIATE_TEST_SUITE_P(Tables, SampleNameTable,
                          ::testing::Values(NameCase{"sys/name0003.txt", 0, 47, 10, 47},
                                            NameCase{"sys/sys_0000.txt", 1, 119, 18, 80},
                                            NameCase{"sys/item0000.txt", 1, 303, 12, 100},
                                            NameCase{"sys/magi0000.txt", 1, 120, 12, 60},
                                            NameCase{"sys/mons0000.txt", 1, 351, 12, 30}));
 
-TEST(SystemText, EveryLineTheMenusUseIsPresent) {
+TEST(SampleSystemText, EveryLineTheMenusUseIsPresent) {
     const NameRows t = ReadNames("sys/sys_0000.txt", 1, 119, 18);
     std::vector<int> used;
     for (int l = 1; l <= 9; ++l) used.push_back(l);
@@ -115,7 +115,7 @@ std::vector<std::u16string> ReadRecords(const char* file, int last) {
     return records;
 }
 
-TEST(Descriptions, RecordsHoldSixLinesSoEachStartsWhereTheProgramLooks) {
+TEST(SampleDescriptions, RecordsHoldSixLinesSoEachStartsWhereTheProgramLooks) {
     // Every record starts with its own first line: a longer record would shift the rest.
     const auto talk = ReadRecords("scn/talk0000.txt", 2047);
     const std::map<int, std::u16string> speakers = {
@@ -133,7 +133,7 @@ TEST(Descriptions, RecordsHoldSixLinesSoEachStartsWhereTheProgramLooks) {
     EXPECT_FALSE(SplitCrLf(magic[1 + 1])[0].empty());
 }
 
-TEST(SettingsFiles, DirTextAndAudibleDefaults) {
+TEST(SampleSettingsFiles, DirTextAndAudibleDefaults) {
     const auto dir = ReadBytes(BuildDir() / "dir.txt");
     const std::vector<uint8_t> expected = {0xFF, 0xFE, 'd', 0, 'a', 0, 't', 0, 'a', 0, '\\', 0};
     EXPECT_EQ(dir, expected);
@@ -143,7 +143,7 @@ TEST(SettingsFiles, DirTextAndAudibleDefaults) {
     EXPECT_EQ(ini[21], 1);  // sound on
 }
 
-TEST(BaseStats, HeroesStartWithMatchingExperienceAndRealEquipment) {
+TEST(SampleBaseStats, HeroesStartWithMatchingExperienceAndRealEquipment) {
     const auto stats = ReadBytes(DataDir() / "sys/stat0002.dat");
     ASSERT_EQ(stats.size(), 48u * 256u);
     const auto items = ReadBytes(DataDir() / "sys/item0003.dat");
@@ -189,7 +189,7 @@ Map ReadMap(const std::u16string& name) {
     return m;
 }
 
-TEST(Area901, MapIsBigEnoughBorderedAndFreeWhereANewGameStarts) {
+TEST(SampleArea901, MapIsBigEnoughBorderedAndFreeWhereANewGameStarts) {
     const auto list = SplitCrLf(ReadUtf16(DataDir() / "scn/scn901_0.txt"));
     ASSERT_GE(list.size(), 10u);
     const Map m = ReadMap(list[0]);
@@ -218,7 +218,7 @@ TEST(Area901, MapIsBigEnoughBorderedAndFreeWhereANewGameStarts) {
         EXPECT_EQ(starts[a], 1) << a;
 }
 
-TEST(Area901, PagesGiveTheScriptedActorsTheirRoles) {
+TEST(SampleArea901, PagesGiveTheScriptedActorsTheirRoles) {
     const auto list = SplitCrLf(ReadUtf16(DataDir() / "scn/scn901_0.txt"));
     ASSERT_GE(list.size(), 10u);
     for (int p = 1; p <= 8; ++p) ASSERT_EQ(ReadBytes(Resolve(list[p])).size(), 255u * 256u) << p;

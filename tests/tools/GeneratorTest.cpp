@@ -25,7 +25,7 @@ void WriteText(const fs::path& p, const std::string& s) {
     std::ofstream(p, std::ios::binary) << s;
 }
 
-class GeneratorRun : public ::testing::Test {
+class SampleGeneratorRun : public ::testing::Test {
   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
@@ -72,9 +72,10 @@ void PrintTo(const Mistake& m, std::ostream* os) {
     *os << m.name;
 }
 
-class GeneratorMistake : public GeneratorRun, public ::testing::WithParamInterface<Mistake> {};
+class SampleGeneratorMistake : public SampleGeneratorRun,
+                               public ::testing::WithParamInterface<Mistake> {};
 
-TEST_P(GeneratorMistake, IsRefusedWithItsReason) {
+TEST_P(SampleGeneratorMistake, IsRefusedWithItsReason) {
     const Mistake& m = GetParam();
     Edit(m.file, m.from, m.to);
     EXPECT_EQ(Run(), 1);
@@ -82,7 +83,7 @@ TEST_P(GeneratorMistake, IsRefusedWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sources, GeneratorMistake,
+    Sources, SampleGeneratorMistake,
     ::testing::Values(
         Mistake{"ListLineOf15", "graphics/base.txt", "grp\\title_bg.png", "grp\\titlebg.png",
                 "not 16 characters"},
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "experience does not match"}),
     [](const ::testing::TestParamInfo<Mistake>& i) { return std::string(i.param.name); });
 
-TEST_F(GeneratorRun, KeepsTheSettingsFileAndWritesNoSaves) {
+TEST_F(SampleGeneratorRun, KeepsTheSettingsFileAndWritesNoSaves) {
     const std::string mine(40, '\x07');
     WriteText(root_ / "out" / "Game.ini", mine);
     ASSERT_EQ(Run(), 0) << Errors();

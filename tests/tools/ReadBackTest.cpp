@@ -15,7 +15,7 @@
 
 namespace {
 
-class ReadBack : public ::testing::Test {
+class SampleReadBack : public ::testing::Test {
   protected:
     void SetUp() override {
         world = std::make_unique<MapSceneEntity>();
@@ -48,7 +48,7 @@ class ReadBack : public ::testing::Test {
     std::vector<std::u16string> boxes;
 };
 
-TEST_F(ReadBack, StartUpTablesLoadWithoutAMessage) {
+TEST_F(SampleReadBack, StartUpTablesLoadWithoutAMessage) {
     CLoadFile f = Loader();
     EXPECT_TRUE(f.ReadItemDescriptions(Path(u"sys\\item0001.txt")));
     EXPECT_TRUE(f.ReadMagicDescriptions(Path(u"sys\\magi0001.txt")));
@@ -89,7 +89,7 @@ TEST_F(ReadBack, StartUpTablesLoadWithoutAMessage) {
         EXPECT_TRUE(std::filesystem::exists(datafolder::Resolve(Name(S().graphicsList, r)))) << r;
 }
 
-TEST_F(ReadBack, Area901FileListNamesItsFiles) {
+TEST_F(SampleReadBack, Area901FileListNamesItsFiles) {
     CLoadFile f = Loader();
     ASSERT_TRUE(f.ReadScenarioFileList(Path(u"scn\\scn901_0.txt")));
     ASSERT_TRUE(f.ReadScenarioGraphicsList(Path(u"scn\\scn901_1.txt")));
@@ -101,7 +101,7 @@ TEST_F(ReadBack, Area901FileListNamesItsFiles) {
         EXPECT_TRUE(std::filesystem::exists(datafolder::Resolve(Name(S().graphicsList, r)))) << r;
 }
 
-TEST_F(ReadBack, SettingsGiveAudibleSoundAndTheDataFolder) {
+TEST_F(SampleReadBack, SettingsGiveAudibleSoundAndTheDataFolder) {
     CLoadFile f = Loader();
     const std::u16string dir = wstr::FromUtf8(datafolder::BuildDir().string());
     ASSERT_TRUE(f.ReadSettingsFile(dir + u"\\Game.ini"));

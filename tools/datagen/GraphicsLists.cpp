@@ -68,9 +68,10 @@ void WritePictures(const RunPaths& p, const std::set<std::u16string>& pictures) 
     const auto& all = AllPictures();
     for (const auto& name : pictures)
         if (!all.count(name)) throw DataError("no drawing for the listed picture " + Utf8(name));
+    // Every drawing is written, listed or not: the areas still to come name the field and
+    // dungeon sheets.
     const FontText font(p.font);
-    for (const auto& name : pictures)
-        WriteFile(DataPath(p.data, name), EncodePng(all.at(name)(font)));
+    for (const auto& [name, draw] : all) WriteFile(DataPath(p.data, name), EncodePng(draw(font)));
 }
 
 void CopyFont(const RunPaths& p) {
