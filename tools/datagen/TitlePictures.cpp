@@ -76,7 +76,7 @@ void AddTitlePictures(std::map<std::u16string, PictureMaker>& out) {
                 const bool up = (Hash(x, y, 21) & 0xFF) < (t - b) * 256;
                 img.Set(x, y, kDawn[std::min(5, b + (up ? 1 : 0))]);
             }
-        img.Disc(256, 200, 40, 30, kGold3);
+        img.Disc(256, 172, 36, 28, kGold3);
         DrawHills(img, 160, 256);
         const std::u16string end = u"おしまい";
         font.Draw(img, end, (512 - font.Width(end, 40)) / 2, 90, 40, kWhite, kNavy2);
