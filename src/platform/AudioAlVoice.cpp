@@ -31,6 +31,7 @@ void AlVoice::Reclaim() {
     while (processed-- > 0) {
         ALuint b = 0;
         alSourceUnqueueBuffers(source_, 1, &b);
+        if (!queued_.empty()) queued_.pop_front();
         spare_.push_back(b);
     }
 }
@@ -59,6 +60,7 @@ bool AlVoice::SubmitSourceBuffer(const AudioBuffer& buffer) {
         spare_.push_back(b);
         return false;
     }
+    queued_.push_back(b);
     // A started voice that ran dry plays what comes next.
     if (started_ && State() != AL_PLAYING) alSourcePlay(source_);
     return true;
@@ -81,14 +83,11 @@ void AlVoice::Stop() {
 
 void AlVoice::FlushSourceBuffers() {
     std::lock_guard<std::mutex> g(lock_);
+    // Buffers not yet played cannot be unqueued; detaching drops them all.
     alSourceStop(source_);
-    ALint queued = 0;
-    alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
-    while (queued-- > 0) {
-        ALuint b = 0;
-        alSourceUnqueueBuffers(source_, 1, &b);
-        spare_.push_back(b);
-    }
+    alSourcei(source_, AL_BUFFER, 0);
+    spare_.insert(spare_.end(), queued_.begin(), queued_.end());
+    queued_.clear();
     alSourceRewind(source_);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <AL/al.h>
 
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -30,7 +31,8 @@ class AlVoice final : public AudioVoice {
     ALuint source_;
     ALenum format_;
     WaveFormat wf_;
-    bool started_ = false;  // Start given and no Stop since
+    bool started_ = false;       // Start given and no Stop since
+    std::deque<ALuint> queued_;  // in play order
     std::vector<ALuint> spare_;
     std::vector<ALuint> all_;
 };
