@@ -6,6 +6,7 @@
 #include "app/System.h"
 #include "audio/CXa2.h"
 #include "data/MapSceneEntity.h"
+#include "platform/FontRaster.h"
 #include "platform/WStr.h"
 #include "platform/Window.h"
 #include "render/CDx_Gr.h"
