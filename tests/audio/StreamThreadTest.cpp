@@ -162,6 +162,26 @@ TEST_F(StreamThread, MusicVolumeScalesTheOutput) {
     EXPECT_TRUE(Matches(out, 0, refs[1], 0, kHalfFrames, 0.25f));
 }
 
+TEST_F(StreamThread, RewindsWhileTheThreadFillsKeepTheStreamWhole) {
+    OpenTrack(1, u"LoopStart=0\nLoopLength=132300\n", 1);
+    Start();
+    sys.runtime.currentBgm = 1;
+    std::thread player([&] {
+        for (int h = 0; h < 6; ++h) {
+            auto half = PlayHalf();
+            // Every half is a piece of the track: from its start or going on.
+            const int64_t at = Where(1, half);
+            EXPECT_GE(at, 0) << "half " << h;
+            EXPECT_EQ(at % kHalfFrames, 0) << "half " << h;
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        RewindBgmTrack(sys, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    player.join();
+}
+
 TEST_F(StreamThread, ReleaseStopsAndJoinsTheThread) {
     OpenTrack(1, u"LoopStart=0\nLoopLength=132300\n", 1);
     Start();
