@@ -87,6 +87,7 @@ void BM_RenderFrame(benchmark::State& state) {
     SDL_Quit();
 }
 BENCHMARK(BM_RenderFrame)
+    ->Arg(0)
     ->Arg(kTypicalFrame)
     ->Arg(static_cast<int>(kMaxSprites))
     ->Unit(benchmark::kMillisecond);

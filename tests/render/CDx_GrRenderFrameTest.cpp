@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "RenderTestSupport.h"
+#include "platform/MessageBox.h"
 #include "render/Dib.h"
 
 using rendertest::RecordingRenderer;
@@ -144,6 +148,38 @@ TEST(CDx_GrDevice, InitDevicePassesTheFailureOn) {
     RecordingRenderer r(false);
     r.rec.createResult = -1;
     EXPECT_EQ(r.gr->InitDevice(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CDx_GrDevice, RecoverDeviceRecreatesAHungOrResetDevice) {
+    const struct {
+        gpu::Status status;
+        long result;
+        int creates;
+        size_t boxes;
+    } cases[] = {
+        {gpu::Status::Ok, 0, 1, 0},
+        {gpu::Status::Hung, 0, 2, 1},
+        {gpu::Status::Reset, 0, 2, 1},
+        {gpu::Status::Removed, kDxgiErrorDeviceRemoved, 1, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::u16string> boxes;
+        plat::SetMessageSink([&](std::u16string_view text, std::u16string_view caption) {
+            EXPECT_EQ(caption, u"Message");
+            boxes.emplace_back(text);
+        });
+        RecordingRenderer r;
+        r.rec.status = c.status;
+        EXPECT_EQ(r.gr->RecoverDevice(), c.result);
+        EXPECT_EQ(r.rec.creates, c.creates);
+        ASSERT_EQ(boxes.size(), c.boxes);
+        if (c.boxes) EXPECT_EQ(boxes[0], u"失敗しました。");
+        plat::SetMessageSink({});
+    }
 }
 
 }  // namespace
