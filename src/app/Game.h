@@ -10,7 +10,7 @@ class CXi;
 class CXa2;
 
 class Game {
-public:
+  public:
     Game();
     virtual ~Game() = default;
     Game(const Game&) = delete;

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-constexpr int kPathUnits = 520;       // every path buffer
+constexpr int kPathUnits = 520;        // every path buffer
 constexpr int kDirSettingUnits = 160;  // dir.txt text as read
 constexpr int kMusicTrackCount = 64;
 constexpr int kSettingsBytesKept = 24;  // Game.ini bytes 0..23 held in System
@@ -20,8 +20,8 @@ struct SettingsBytes {
     uint8_t b0, b1, startScreenMode, vsync, b4;
     float texelInset;
     float reservedFloat;
-    uint8_t b13, b14, b15, dataDirRelative, inputDevice, timerMode, framePattern, frameSkip,
-        sound, textStyle, antialias;
+    uint8_t b13, b14, b15, dataDirRelative, inputDevice, timerMode, framePattern, frameSkip, sound,
+        textStyle, antialias;
 };
 #pragma pack(pop)
 static_assert(sizeof(SettingsBytes) == kSettingsBytesKept);
@@ -85,7 +85,7 @@ constexpr int kSoundOff = 0;
 constexpr int kSoundOn = 2;
 
 class System {
-public:
+  public:
     System();
     virtual ~System() = default;
     System(const System&) = delete;

@@ -1,12 +1,160 @@
 #include "app/WinMain.h"
 
+#include <cstdio>
+#include <string>
+
+#include "app/FramePacer.h"
 #include "app/Game.h"
+#include "app/MainLoop.h"
+#include "app/Shutdown.h"
 #include "app/System.h"
+#include "audio/CXa2.h"
+#include "data/CLoadFile.h"
+#include "data/MapSceneEntity.h"
+#include "input/CXi.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Instance.h"
+#include "platform/MessageBox.h"
+#include "platform/WStr.h"
+#include "platform/Window.h"
+#include "render/CDx_Gr.h"
+
+uint32_t processId = 0;
+uint32_t windowThreadId = 0;
+
+namespace {
+
+constexpr char kInstanceName[] = "Zezav";
+constexpr char kWindowTitle[] = "Zezav";
+constexpr int kClientWidth = 1280;
+constexpr int kClientHeight = 720;
+constexpr int kSaveSlotCount = 16;
+
+constexpr char16_t kCaptionMessage[] = u"Message";
+constexpr char16_t kCaptionError[] = u"Error";
+
+struct StartupState {
+    bool classRegistered = false;
+    bool timerBegun = false;
+};
+
+// Every exit after the Game exists: box, cursor, window, Shutdown, timer, class.
+int FailureExit(StartupState& st, const char16_t* text, const char16_t* caption) {
+    if (text) plat::MessageBox(text, caption);
+    plat::ShowCursor();
+    plat::MinimizeMainWindow();
+    plat::DestroyMainWindow();
+    Shutdown();
+    st.timerBegun = false;  // the millisecond clock needs no period on this platform
+    if (st.classRegistered) plat::QuitVideo();
+    return 0;
+}
+
+std::u16string InProgramFolder(const System& sys, std::u16string_view name) {
+    std::u16string p(wstr::View(sys.programFolder, kPathUnits));
+    p += name;
+    return p;
+}
+
+std::u16string SaveFileName(int slot) {
+    char name[16];
+    std::snprintf(name, sizeof name, "save%04d.dat", slot + 1);
+    return wstr::FromUtf8(name);
+}
+
+}  // namespace
 
 int wWinMain() {
+    // 1. Single instance.
+    if (plat::AcquireInstance(kInstanceName) == plat::Instance::SecondFoundWindow) return 0;
+
+    // 3. The Game and its six members.
     theGame = new Game();
-    theGame->ReleaseMembers();
-    delete theGame;
-    theGame = nullptr;
+    StartupState st;
+    System& sys = *theGame->system;
+
+    // 5. Program folder.
+    if (!wstr::Copy(sys.programFolder, kPathUnits, plat::ExeFolder()))
+        return FailureExit(st, nullptr, nullptr);
+
+    // 6, 7. Settings and the data-folder text.
+    CLoadFile files(theGame->system, theGame->mapScene);
+    files.ReadSettingsFile(InProgramFolder(sys, u"Game.ini"));
+    if (!files.ReadDirFile(InProgramFolder(sys, u"dir.txt")))
+        return FailureExit(st, nullptr, nullptr);
+
+    // 8. Save files into their slot images; a present but unreadable one only skips its slot.
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+        std::u16string path = InProgramFolder(sys, SaveFileName(slot));
+        if (!plat::FileExists(path)) continue;
+        files.ReadSaveFile(path, slot);
+    }
+
+    // 9. No screen saver while running.
+    plat::SetScreenSaverEnabled(false);
+
+    // 10. Data folder.
+    sys.dataFolder[0] = 0;
+    if (sys.runtime.dataDirRelative != 0 &&
+        !wstr::Copy(sys.dataFolder, kPathUnits, wstr::View(sys.programFolder, kPathUnits)))
+        return FailureExit(st, nullptr, nullptr);
+    if (!wstr::Append(sys.dataFolder, kPathUnits, wstr::View(sys.dirText, kPathUnits)))
+        return FailureExit(st, nullptr, nullptr);
+
+    // 11. The window class.
+    if (!plat::InitVideo()) return FailureExit(st, u"失敗", kCaptionMessage);
+    st.classRegistered = true;
+
+    // 12..15. Window (its failure shows at the graphics step), ids, show.
+    plat::CreateMainWindow(kWindowTitle, kClientWidth, kClientHeight);
+    processId = plat::ProcessId();
+    windowThreadId = plat::MainThreadId();
+    plat::ShowMainWindow();
+    if (plat::HasWindow()) plat::MarkWindowUp();
+
+    // 16. Members get their pointers.
+    theGame->graphics->AttachGame();
+    theGame->input->AttachSystem(theGame->system);
+    theGame->sound->AttachSystem(theGame->system);
+
+    // 17. The font file.
+    if (sys.runtime.fontStyle == 1) AddGameFont();
+
+    // 18. Music track slots.
+    if (sys.runtime.soundMode == kSoundOn) theGame->sound->MarkTracksClosed();
+
+    // 19. Timer period: the steady clock needs none.
+    st.timerBegun = true;
+
+    // 20. Graphics device.
+    if (theGame->graphics->InitDevice() < 0)
+        return FailureExit(st, u"DirectGraphicsの初期化に失敗しました。", kCaptionMessage);
+
+    // 21. Input device.
+    sys.input.inputDevice = sys.input.configuredInputDevice;
+
+    // 22. Sound engine.
+    if (sys.runtime.soundMode == kSoundOn && theGame->sound->Init() == 0)
+        return FailureExit(st, u"XAudio2の初期化に失敗しました。", kCaptionMessage);
+
+    // 23. Start-up data.
+    if (!theGame->LoadGameData())
+        return FailureExit(st, u"ゲームの初期化に失敗しました。", kCaptionMessage);
+
+    // 24, 25. Counter period and the main loop.
+    FramePacer pacer(plat::GetClock());
+    pacer.SetCounterPeriod();
+    WindowContext win;
+    if (RunMainLoop(pacer, win) == LoopEnd::Failed) return FailureExit(st, nullptr, nullptr);
+
+    // Normal exit: settings first; a failed Game.ini leaves dir.txt unwritten.
+    if (!files.WriteSettingsFile(InProgramFolder(sys, u"Game.ini")))
+        return FailureExit(st, u"ini書き込みに失敗しました。", kCaptionError);
+    if (!files.WriteDirFile(InProgramFolder(sys, u"dir.txt")))
+        return FailureExit(st, u"txt書き込みに失敗しました。", kCaptionError);
+    plat::DestroyMainWindow();
+    Shutdown();
+    plat::QuitVideo();
     return 0;
 }

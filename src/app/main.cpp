@@ -1,4 +1,6 @@
 #include "app/WinMain.h"
 
 // The command line is ignored.
-int main() { return wWinMain(); }
+int main() {
+    return wWinMain();
+}

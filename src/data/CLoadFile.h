@@ -1,21 +1,44 @@
 // View over the data-folder readers and writers; built on the stack with the
 // Game's System and MapSceneEntity pointers.
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 class System;
 class MapSceneEntity;
 
 class CLoadFile {
-public:
+  public:
     CLoadFile(System* sys, MapSceneEntity* map) : system(sys), mapScene(map) {}
     virtual ~CLoadFile() = default;
+
+    // Name tables, description tables and file-name lists of the data folder.
+    bool ReadCharacterNames(std::u16string_view path);
+    bool ReadSystemText(std::u16string_view path);
+    bool ReadItemNames(std::u16string_view path);
+    bool ReadMagicNames(std::u16string_view path);
+    bool ReadMonsterNames(std::u16string_view path);
+    bool ReadEventText(std::u16string_view path);
+    bool ReadItemDescriptions(std::u16string_view path);
+    bool ReadMagicDescriptions(std::u16string_view path);
+    bool ReadSoundList(std::u16string_view path);
+    bool ReadScenarioFileList(std::u16string_view path);
+    bool ReadGraphicsList(std::u16string_view path);
+    bool ReadScenarioGraphicsList(std::u16string_view path);
+    bool ReadSharedGraphicsList(std::u16string_view path);
+    // The first count bytes of a file; a shorter file fills less.
+    bool ReadFileBytes(std::u16string_view path, void* buffer, size_t count);
+    // Frees the map planes and clears their pointer.
+    bool FreeMap();
 
     // Settings files.
     bool ReadSettingsFile(std::u16string_view path);
     bool ReadDirFile(std::u16string_view path);
     bool WriteSettingsFile(std::u16string_view path);
     bool WriteDirFile(std::u16string_view path);
+
+    // Save files.
+    bool ReadSaveFile(std::u16string_view path, int slot);
 
     System* system;
     MapSceneEntity* mapScene;

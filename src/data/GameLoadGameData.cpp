@@ -1,3 +1,5 @@
 #include "app/Game.h"
 
-int Game::LoadGameData() { return 1; }
+int Game::LoadGameData() {
+    return 1;
+}

@@ -1,4 +1,8 @@
 #include "app/Game.h"
 
-int Game::LoadScenario() { return 1; }
-int Game::LoadScenarioData() { return 1; }
+int Game::LoadScenario() {
+    return 1;
+}
+int Game::LoadScenarioData() {
+    return 1;
+}

@@ -29,7 +29,11 @@ void RealClock::SleepMs(uint32_t ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-Clock& GetClock() { return *g_clock; }
-void SetClock(Clock* clock) { g_clock = clock ? clock : &g_realClock; }
+Clock& GetClock() {
+    return *g_clock;
+}
+void SetClock(Clock* clock) {
+    g_clock = clock ? clock : &g_realClock;
+}
 
 }  // namespace plat

@@ -7,7 +7,7 @@
 namespace plat {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds, wrapping at 2^32 like timeGetTime.
     virtual uint32_t Ms() = 0;
@@ -20,7 +20,7 @@ public:
 
 // Steady clock: 100 ns counter ticks (frequency 10,000,000).
 class RealClock final : public Clock {
-public:
+  public:
     uint32_t Ms() override;
     uint64_t Counter() override;
     uint64_t Frequency() override { return 10'000'000; }

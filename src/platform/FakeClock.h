@@ -8,13 +8,13 @@
 namespace plat {
 
 class FakeClock final : public Clock {
-public:
+  public:
     // Current time in 100 ns ticks; ms is derived from it.
     uint64_t ticks = 0;
     // Time added by each Ms()/Counter() read (simulates the cost of reading), in ticks.
     uint64_t readCost = 0;
     // Time a yield takes, in ticks.
-    uint64_t yieldTicks = 1000;  // 0.1 ms
+    uint64_t yieldTicks = 1000;    // 0.1 ms
     std::vector<uint32_t> sleeps;  // every SleepMs argument, in order
 
     uint32_t Ms() override {

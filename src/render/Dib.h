@@ -2,6 +2,7 @@
 // renderer exchange it: rows stored bottom-up, each padded to 4 bytes.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

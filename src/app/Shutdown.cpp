@@ -1,0 +1,46 @@
+#include "app/Shutdown.h"
+
+#include <string>
+
+#include "app/Game.h"
+#include "app/System.h"
+#include "audio/CXa2.h"
+#include "data/MapSceneEntity.h"
+#include "platform/FontRaster.h"
+#include "platform/WStr.h"
+#include "platform/Window.h"
+#include "render/CDx_Gr.h"
+
+namespace {
+constexpr char16_t kFontFile[] = u"VLGothic\\VL-Gothic-Regular.ttf";
+
+std::u16string FontPath() {
+    std::u16string p(wstr::View(theGame->system->dataFolder, kPathUnits));
+    return p + kFontFile;
+}
+}  // namespace
+
+void AddGameFont() {
+    (void)FontPath();
+}
+void RemoveGameFont() {
+    (void)FontPath();
+}
+
+bool Shutdown() {
+    if (!theGame) return true;
+    Game& game = *theGame;
+    System* sys = game.system;
+    const bool soundOn = sys && sys->runtime.soundMode == kSoundOn;
+
+    plat::SetScreenSaverEnabled(true);
+    if (sys && sys->runtime.fontStyle == 1) RemoveGameFont();
+    if (game.mapScene) game.mapScene->FreeMapPlanes();
+    if (soundOn && game.sound) game.sound->Release();
+    if (game.graphics) game.graphics->ReleaseAll();
+    if (soundOn && game.sound) game.sound->CloseAllTracks();
+    game.ReleaseMembers();
+    delete theGame;
+    theGame = nullptr;
+    return true;
+}

@@ -1,0 +1,56 @@
+// A map actor: a figure two cells wide that walks the 48-pixel grid.
+#pragma once
+#include <cstddef>
+
+constexpr int kMapActorPageCount = 8;
+constexpr int kMapActorPageInts = 11;
+
+enum FacingCode {
+    kFacingUp = 0,
+    kFacingDown = 10,
+    kFacingLeft = 20,
+    kFacingUpLeft = 30,
+    kFacingDownLeft = 40,
+    kFacingRight = 50,
+    kFacingUpRight = 60,
+    kFacingDownRight = 70,
+};
+
+struct MapActorPage {
+    int sheet;        // 0
+    int noShadow;     // 1
+    int facing;       // 2: FacingCode
+    int moveMode;     // 3
+    int idleReface;   // 4
+    int eventFlag;    // 5
+    int facesTalker;  // 6
+    int animMode;     // 7
+    int touchKind;    // 8
+    int unused9[2];   // 9, 10
+};
+static_assert(sizeof(MapActorPage) == kMapActorPageInts * 4);
+
+struct MapActor {
+    int screenX, screenY;
+    int mapX, mapY;
+    int scrollX, scrollY;
+    int screenStepX, screenStepY;
+    int scrollsX, scrollsY;
+    int dirX, dirY;
+    int spare[2];
+    int stepProgress;
+    int facing;  // FacingCode
+    int walkFrame;
+    int speed;
+    int baseSpeed;
+    int moveInterval;
+    int frameAccumulator;
+    int curveIndex;
+    int curveOn;
+    int drawActor, drawKey;
+    int unplaced;
+    MapActorPage pages[kMapActorPageCount];
+};
+static_assert(offsetof(MapActor, stepProgress) == 14 * 4);
+static_assert(offsetof(MapActor, pages) == 26 * 4);
+static_assert(sizeof(MapActor) == (26 + kMapActorPageCount * kMapActorPageInts) * 4);

@@ -1,0 +1,13 @@
+#include "data/ShowFileError.h"
+
+#include <string>
+
+#include "platform/MessageBox.h"
+
+void ShowFileError(const char16_t* message, std::u16string_view path) {
+    if (!message) return;
+    std::u16string text(path);
+    text += u" ";
+    text += message;
+    plat::MessageBox(text, u"Message");
+}

@@ -1,0 +1,147 @@
+#include "platform/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "platform/WStr.h"
+
+namespace plat {
+
+namespace {
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+    size_t n = a.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (b[i] == 0 || FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    }
+    return b[n] == 0;
+}
+
+// Finds an entry of folder whose name equals name but for the case of ASCII letters.
+bool FindFolded(const std::string& folder, const std::string& name, std::string& found) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return false;
+    bool ok = false;
+    while (dirent* e = ::readdir(d)) {
+        if (SameIgnoringCase(name, e->d_name)) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return ok;
+}
+
+}  // namespace
+
+std::u16string ExeFolder() {
+    char buf[PATH_MAX + 1];
+    ssize_t n = ::readlink("/proc/self/exe", buf, PATH_MAX);
+    std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("./");
+    size_t slash = path.rfind('/');
+    path = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    std::u16string out = wstr::FromUtf8(path);
+    for (char16_t& c : out)
+        if (c == u'/') c = u'\\';
+    return out;
+}
+
+std::string NativePath(std::u16string_view path) {
+    std::string p = wstr::ToUtf8(path);
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (p.empty() || Exists(p)) return p;
+
+    // Resolve component by component, folding case where the name as written is missing.
+    std::string out;
+    size_t i = 0;
+    if (p[0] == '/') {
+        out = "/";
+        i = 1;
+    }
+    while (i <= p.size()) {
+        size_t j = p.find('/', i);
+        if (j == std::string::npos) j = p.size();
+        std::string part = p.substr(i, j - i);
+        if (!part.empty()) {
+            std::string candidate = out + part;
+            if (!Exists(candidate) && part != "." && part != "..") {
+                std::string found;
+                if (FindFolded(out, part, found)) candidate = out + found;
+            }
+            out = candidate;
+            if (j < p.size()) out += '/';
+        } else if (j < p.size() && !out.empty() && out.back() != '/') {
+            out += '/';
+        }
+        i = j + 1;
+    }
+    return out;
+}
+
+bool FileExists(std::u16string_view path) {
+    struct stat st;
+    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::FILE* OpenRead(std::u16string_view path) {
+    std::string p = NativePath(path);
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    return std::fopen(p.c_str(), "rb");
+}
+
+bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out) {
+    std::FILE* f = OpenRead(path);
+    if (!f) return false;
+    out.clear();
+    unsigned char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+bool WriteReplace(std::u16string_view path, const void* data, size_t size) {
+    std::string target = NativePath(path);
+    std::string temp = target + ".tmp" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            ok = false;
+            break;
+        }
+        p += w;
+        left -= static_cast<size_t>(w);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace plat

@@ -1,0 +1,53 @@
+// Text rendered into textures: glyph atlas pages, the two ASCII pages and the
+// message glyphs, each drawn white on black into a bitmap and handed to the
+// renderer, which makes black transparent. A view built on the stack; it owns
+// no textures.
+#pragma once
+#include <cstddef>  // Dib.h uses size_t
+#include <cstdint>
+
+#include "render/Dib.h"
+
+class CDx_Gr;
+class System;
+class MapSceneEntity;
+
+constexpr int kAsciiPlainSlot = 6;
+constexpr int kAsciiOutlinedSlot = 7;
+constexpr int kGlyphAtlasFirstSlot = 424;
+constexpr int kGlyphAtlasPageCount = 96;
+constexpr int kMessageGlyphFirstSlot = 528;
+constexpr int kMessageGlyphSlotCount = 800;
+
+constexpr int kAsciiPagePlain = 1;
+constexpr int kAsciiPageOutlined = 2;
+
+constexpr int kFaceNameUnits = 64;
+constexpr int kFaceCount = 2;
+
+class CFontDX {
+  public:
+    CFontDX();
+    virtual ~CFontDX();
+    CFontDX(const CFontDX&) = delete;
+    CFontDX& operator=(const CFontDX&) = delete;
+
+    bool RenderGlyph(int slot, const char16_t* code, int fontHeight, int fontWidth, int face);
+    bool RenderAtlasPage(int fontHeight, int fontWidth, int face, int slot);
+    bool RenderAsciiPage(int pageKind);
+
+    // The bitmaps the renderers above convert, made without touching a texture.
+    Dib PaintGlyph(const char16_t* code, int fontHeight, int fontWidth, int face) const;
+    Dib PaintAtlasPage(int fontHeight, int fontWidth, int face, int slot) const;
+    Dib PaintAsciiPage(int pageKind) const;
+
+    CDx_Gr* renderer;
+    System* system;
+    MapSceneEntity* world;
+    char16_t faceNames[kFaceCount][kFaceNameUnits];
+    int bitDepth;
+
+  private:
+    Dib NewBitmap(int size) const;
+    void Convert(int slot, const Dib& dib, int size);
+};

@@ -1,0 +1,89 @@
+// Start-up and exit paths of the real program, run headless as a child process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "support/Process.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder of its own: the executable, the data folder and a runtime folder.
+class ProgramFolder : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path exe = dir / "tavo";
+    fs::path runtime = dir / "run";
+
+    void SetUp() override {
+        fs::copy_file(fs::path(TAVO_BUILD_DIR) / "tavo", exe);
+        fs::create_directory_symlink(fs::path(TAVO_BUILD_DIR) / "data", dir / "data");
+        fs::create_directory(runtime);
+    }
+    void WriteDirTxt() { dir.Write("dir.txt", Utf16Bytes(u"data\\")); }
+    std::map<std::string, std::string> Env(const std::string& keys) {
+        return {{"SDL_VIDEODRIVER", "offscreen"},
+                {"XDG_RUNTIME_DIR", runtime.string()},
+                {"ALSOFT_DRIVERS", "null"},
+                {"TAVO_SCRIPT_KEYS", keys},
+                // Mesa's EGL leaks a little from libraries SDL unloads before the leak check;
+                // the in-process tests check our own allocations.
+                {"ASAN_OPTIONS", "detect_leaks=0"}};
+    }
+};
+
+}  // namespace
+
+TEST_F(ProgramFolder, EscClosesTheGameAndWritesTheSettings) {
+    WriteDirTxt();
+    Child child(exe, Env("30:esc"), dir / "err.txt");
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 0);
+    auto ini = dir.Read("Game.ini");
+    EXPECT_EQ(ini.size(), 40u) << r.err;
+    EXPECT_EQ(dir.Read("dir.txt"), Utf16Bytes(u"data\\"));
+}
+
+TEST_F(ProgramFolder, WithoutDirTxtTheProgramEndsQuietly) {
+    Child child(exe, Env("30:esc"), dir / "err.txt");
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(fs::exists(dir / "Game.ini"));
+    EXPECT_EQ(r.err.find("[Message]"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramFolder, SecondInstanceLeavesWhileTheFirstShowsItsWindow) {
+    WriteDirTxt();
+    // The first instance runs until it is told to close (a long scripted Esc).
+    Child first(exe, Env("100000:esc"), dir / "err1.txt");
+    fs::path lock = runtime / "Zezav.lock";
+    bool windowUp = false;
+    for (int i = 0; i < 1500 && !windowUp && first.Running(); ++i) {
+        std::ifstream f(lock);
+        long pid = 0;
+        int up = 0;
+        windowUp = f >> pid >> up && up == 1;
+        if (!windowUp) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(windowUp);
+    ASSERT_TRUE(first.Running());
+
+    fs::path other = dir / "second";
+    fs::create_directory(other);
+    fs::copy_file(exe, other / "tavo");
+    std::ofstream(other / "dir.txt", std::ios::binary) << "";
+    Child second(other / "tavo", Env("30:esc"), dir / "err2.txt");
+    ChildResult r2 = second.Wait();
+    ASSERT_TRUE(r2.exited);
+    EXPECT_EQ(r2.code, 0);
+    // It never got as far as reading its settings, so it wrote none.
+    EXPECT_FALSE(fs::exists(other / "Game.ini"));
+    EXPECT_TRUE(first.Running());
+}
