@@ -18,8 +18,10 @@ namespace {
 constexpr int kTypicalFrame = 2000;
 
 struct World {
-    System system;
-    MapSceneEntity world;
+    std::unique_ptr<System> systemOwner = std::make_unique<System>();
+    std::unique_ptr<MapSceneEntity> worldOwner = std::make_unique<MapSceneEntity>();
+    System& system = *systemOwner;
+    MapSceneEntity& world = *worldOwner;
     std::unique_ptr<CDx_Gr> gr = std::make_unique<CDx_Gr>();
     World() {
         double* table = world.GetCosTable();

@@ -81,6 +81,7 @@ class GlDevice final : public Device {
             width_ = kFallbackWidth;
             height_ = kFallbackHeight;
         }
+        windowId_ = SDL_GetWindowID(window_);
         if (!MakeContext()) return kCreateFailed;
 
         // Target: a colour buffer of the window's size; nothing for depth.
@@ -164,18 +165,21 @@ class GlDevice final : public Device {
 
     void Release() override {
         if (!context_) return;
-        SDL_GL_MakeCurrent(window_, context_);
-        glFlush();
-        for (int i = kSlotCount - 1; i >= 0; --i) ReleaseTexture(i);
-        if (empty_) glDeleteTextures(1, &empty_);
-        if (sampler_) glDeleteSamplers(1, &sampler_);
-        if (ibo_) glDeleteBuffers(1, &ibo_);
-        if (vbo_) glDeleteBuffers(1, &vbo_);
-        if (vao_) glDeleteVertexArrays(1, &vao_);
-        if (program_) glDeleteProgram(program_);
-        if (colour_) glDeleteRenderbuffers(1, &colour_);
-        if (fbo_) glDeleteFramebuffers(1, &fbo_);
-        SDL_GL_MakeCurrent(window_, nullptr);
+        // The window may already be gone at shutdown; deleting the context
+        // frees its objects all the same.
+        if (MakeCurrent()) {
+            glFlush();
+            for (int i = kSlotCount - 1; i >= 0; --i) ReleaseTexture(i);
+            if (empty_) glDeleteTextures(1, &empty_);
+            if (sampler_) glDeleteSamplers(1, &sampler_);
+            if (ibo_) glDeleteBuffers(1, &ibo_);
+            if (vbo_) glDeleteBuffers(1, &vbo_);
+            if (vao_) glDeleteVertexArrays(1, &vao_);
+            if (program_) glDeleteProgram(program_);
+            if (colour_) glDeleteRenderbuffers(1, &colour_);
+            if (fbo_) glDeleteFramebuffers(1, &fbo_);
+            SDL_GL_MakeCurrent(window_, nullptr);
+        }
         SDL_GL_DeleteContext(context_);
         ResetHandles();
     }
@@ -186,13 +190,14 @@ class GlDevice final : public Device {
         std::memset(textures_, 0, sizeof textures_);
         swapInterval_ = -1;
         robust_ = false;
+        drawing_ = false;
     }
 
     bool IsCreated() const override { return context_ != nullptr; }
 
     bool CreateTexture(int slot, Format format, int width, int height,
                        const void* texels) override {
-        if (!context_ || slot < 0 || slot >= kSlotCount) return false;
+        if (slot < 0 || slot >= kSlotCount || !MakeCurrent()) return false;
         ReleaseTexture(slot);
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -218,7 +223,7 @@ class GlDevice final : public Device {
     }
 
     void ReleaseTexture(int slot) override {
-        if (slot < 0 || slot >= kSlotCount || !textures_[slot]) return;
+        if (slot < 0 || slot >= kSlotCount || !textures_[slot] || !MakeCurrent()) return;
         glDeleteTextures(1, &textures_[slot]);
         textures_[slot] = 0;
     }
@@ -228,6 +233,9 @@ class GlDevice final : public Device {
     }
 
     void UploadVertices(const Vertex* vertices, size_t count) override {
+        // Once per frame: the window closes before the frame that follows ends.
+        drawing_ = MakeCurrent();
+        if (!drawing_) return;
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
         // Orphan the old storage, as a write-discard map does.
         glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kVertexCount, nullptr, GL_DYNAMIC_DRAW);
@@ -235,6 +243,7 @@ class GlDevice final : public Device {
     }
 
     void Clear() override {
+        if (!drawing_) return;
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, width_, height_);
         glClearColor(0, 0, 0, 0);
@@ -242,11 +251,13 @@ class GlDevice final : public Device {
     }
 
     void UseShaders() override {
+        if (!drawing_) return;
         glUseProgram(program_);
         glBindVertexArray(vao_);
     }
 
     void SetBlend(int state, const float factor[4]) override {
+        if (!drawing_) return;
         if (state < 0 || state >= 6) {
             // A state that was never made: no blending.
             glDisable(GL_BLEND);
@@ -259,16 +270,20 @@ class GlDevice final : public Device {
     }
 
     void BindSlot(int slot) override {
+        if (!drawing_) return;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, HasTexture(slot) ? textures_[slot] : empty_);
     }
 
     void DrawQuad(uint32_t firstIndex) override {
+        if (!drawing_) return;
         glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * 4));
     }
 
     Status Present(bool vsync) override {
+        if (!drawing_) return Status::Ok;
+        drawing_ = false;
         const int interval = vsync ? 1 : 0;
         if (interval != swapInterval_) {
             SDL_GL_SetSwapInterval(interval);  // may be refused; not fatal
@@ -288,7 +303,7 @@ class GlDevice final : public Device {
     }
 
     Status GetStatus() override {
-        if (!context_ || !robust_) return Status::Ok;
+        if (!robust_ || !MakeCurrent()) return Status::Ok;
         switch (glGetGraphicsResetStatus()) {
             case GL_NO_ERROR:
                 return Status::Ok;
@@ -304,7 +319,7 @@ class GlDevice final : public Device {
     void LeaveFullScreen() override {}  // borderless only: nothing to leave
 
     bool ReadBack(std::vector<uint8_t>& rgb, int& width, int& height) override {
-        if (!context_) return false;
+        if (!MakeCurrent()) return false;
         width = width_;
         height = height_;
         std::vector<uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
@@ -325,6 +340,14 @@ class GlDevice final : public Device {
     }
 
   private:
+    // The context made current, unless it or its window is gone.
+    bool MakeCurrent() {
+        if (!context_ || SDL_GetWindowFromID(windowId_) != window_) return false;
+        if (SDL_GL_GetCurrentContext() == context_ && SDL_GL_GetCurrentWindow() == window_)
+            return true;
+        return SDL_GL_MakeCurrent(window_, context_) == 0;
+    }
+
     bool TryContext(int accelerated, bool robust) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kGlMajor);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinor);
@@ -362,6 +385,8 @@ class GlDevice final : public Device {
 
     SDL_Window* window_;
     SDL_GLContext context_ = nullptr;
+    uint32_t windowId_ = 0;
+    bool drawing_ = false;
     int width_ = 0, height_ = 0;
     GLuint fbo_ = 0, colour_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, sampler_ = 0,
            empty_ = 0;

@@ -183,3 +183,21 @@ TEST_F(GpuGl, RecreatedDeviceDrawsAgainWithEmptySlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Shutdown destroys the window before it releases the renderer, and the frame
+// in which the window closes still renders.
+TEST_F(GpuGl, WindowClosedFirstIsHarmless) {
+    MakeTextures();
+    SpriteRecord back = Sprite(0, 0, 64, 64, 0);
+    r.gr->AddSprite(&back);
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    EXPECT_EQ(r.gr->RenderFrame(), 0);
+    EXPECT_EQ(r.gr->GetDeviceRemovedReason(), 0);
+    EXPECT_TRUE(r.gr->ReleaseAll());
+    EXPECT_FALSE(r.gr->HasTexture(0));
+}
+
+}  // namespace

@@ -14,8 +14,10 @@ namespace rendertest {
 
 // A renderer on the recording device, with the world's angle tables filled.
 struct RecordingRenderer {
-    System system;
-    MapSceneEntity world;
+    std::unique_ptr<System> systemOwner = std::make_unique<System>();
+    std::unique_ptr<MapSceneEntity> worldOwner = std::make_unique<MapSceneEntity>();
+    System& system = *systemOwner;
+    MapSceneEntity& world = *worldOwner;
     gpu::Recording rec;
     std::unique_ptr<CDx_Gr> gr = std::make_unique<CDx_Gr>();
 
