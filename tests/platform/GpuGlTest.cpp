@@ -201,3 +201,31 @@ TEST_F(GpuGl, WindowClosedFirstIsHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window of another size gets a target of that size with the whole virtual
+// screen stretched over it.
+TEST_F(GpuGl, OtherWindowSizesShowTheWholeScreen) {
+    r.gr->ReleaseAll();
+    SDL_DestroyWindow(window);
+    window = SDL_CreateWindow("Zezav", 0, 0, 640, 360, SDL_WINDOW_OPENGL);
+    ASSERT_NE(window, nullptr);
+    r.gr->UseDevice(gpu::MakeGlDevice(window));
+    ASSERT_EQ(r.gr->InitDevice(), 1);
+    MakeTextures();
+    SpriteRecord back = Sprite(0, 0, kWidth, kHeight, 0);
+    r.gr->AddSprite(&back);
+    SpriteRecord corner = Sprite(1280 - 64, 720 - 64, 64, 64, 1);  // source colour
+    r.gr->AddSprite(&corner);
+    ASSERT_EQ(r.gr->RenderFrame(), 0);
+    ASSERT_TRUE(r.gr->GetDevice()->ReadBack(pixels, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 360);
+    ExpectPixel(0, 0, FromPalette(kBackground));
+    ExpectPixel(600, 10, FromPalette(kBackground));
+    ExpectPixel(639, 359, FromPalette(kSource));
+    ExpectPixel(608, 328, FromPalette(kSource));
+}
+
+}  // namespace
