@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/Gpu.h"
 
@@ -51,6 +52,11 @@ constexpr int kAcceleratedVisual[3] = {1, 0, -1};
 constexpr int kGlMajor = 3, kGlMinor = 3;
 constexpr int kFallbackWidth = 1280, kFallbackHeight = 720;
 constexpr int kVertexStride = sizeof(Vertex);
+constexpr int kStripIndicesPerQuad = 4;
+constexpr int kListIndicesPerQuad = 6;
+constexpr int kQuadCount = kVertexCount / kStripIndicesPerQuad;
+// The two triangles of a four-index strip, in the order the strip draws them.
+constexpr int kStripToList[kListIndicesPerQuad] = {0, 1, 2, 2, 1, 3};
 
 GLuint Compile(GLenum kind, const char* text) {
     GLuint s = glCreateShader(kind);
@@ -95,8 +101,7 @@ class GlDevice final : public Device {
             return kCreateFailed;
 
         const float zero[4] = {};
-        glEnable(GL_BLEND);
-        SetBlend(0, zero);
+        ApplyBlend(0, zero);
         glDisable(GL_DEPTH_TEST);
         glViewport(0, 0, width_, height_);
 
@@ -139,9 +144,16 @@ class GlDevice final : public Device {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride,
                               reinterpret_cast<void*>(offsetof(Vertex, u)));
 
+        // The strip of each quad as a triangle pair, so that a run of quads is
+        // one draw.
+        std::vector<uint32_t> list(static_cast<size_t>(kQuadCount) * kListIndicesPerQuad);
+        for (int q = 0; q < kQuadCount; ++q)
+            for (int k = 0; k < kListIndicesPerQuad; ++k)
+                list[q * kListIndicesPerQuad + k] =
+                    indices[q * kStripIndicesPerQuad + kStripToList[k]];
         glGenBuffers(1, &ibo_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(uint32_t) * kVertexCount, indices,
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(uint32_t) * list.size(), list.data(),
                      GL_STATIC_DRAW);
 
         glGenSamplers(1, &sampler_);
@@ -160,6 +172,7 @@ class GlDevice final : public Device {
         glBindTexture(GL_TEXTURE_2D, empty_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clearTexel);
+        boundTexture_ = empty_;
         return 1;
     }
 
@@ -191,6 +204,9 @@ class GlDevice final : public Device {
         swapInterval_ = -1;
         robust_ = false;
         drawing_ = false;
+        pendingQuads_ = 0;
+        boundTexture_ = 0;
+        blendState_ = -1;
     }
 
     bool IsCreated() const override { return context_ != nullptr; }
@@ -199,12 +215,13 @@ class GlDevice final : public Device {
                        const void* texels) override {
         if (slot < 0 || slot >= kSlotCount || !MakeCurrent()) return false;
         ReleaseTexture(slot);
+        FlushQuads();
         while (glGetError() != GL_NO_ERROR) {
         }
         GLuint t = 0;
         glActiveTexture(GL_TEXTURE0);
         glGenTextures(1, &t);
-        glBindTexture(GL_TEXTURE_2D, t);
+        BindTexture(t);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (format == Format::B5G5R5A1) {
@@ -216,6 +233,7 @@ class GlDevice final : public Device {
         }
         if (glGetError() != GL_NO_ERROR) {
             glDeleteTextures(1, &t);
+            boundTexture_ = 0;
             return false;
         }
         textures_[slot] = t;
@@ -224,6 +242,8 @@ class GlDevice final : public Device {
 
     void ReleaseTexture(int slot) override {
         if (slot < 0 || slot >= kSlotCount || !textures_[slot] || !MakeCurrent()) return;
+        FlushQuads();
+        if (boundTexture_ == textures_[slot]) boundTexture_ = 0;
         glDeleteTextures(1, &textures_[slot]);
         textures_[slot] = 0;
     }
@@ -258,31 +278,36 @@ class GlDevice final : public Device {
 
     void SetBlend(int state, const float factor[4]) override {
         if (!drawing_) return;
-        if (state < 0 || state >= 6) {
-            // A state that was never made: no blending.
-            glDisable(GL_BLEND);
+        if (state == blendState_ && std::memcmp(factor, blendFactor_, sizeof blendFactor_) == 0)
             return;
-        }
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFuncSeparate(kBlendStates[state].src, kBlendStates[state].dst, GL_ONE, GL_ZERO);
-        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+        FlushQuads();
+        ApplyBlend(state, factor);
     }
 
     void BindSlot(int slot) override {
         if (!drawing_) return;
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, HasTexture(slot) ? textures_[slot] : empty_);
+        const GLuint texture = HasTexture(slot) ? textures_[slot] : empty_;
+        if (texture == boundTexture_) return;
+        FlushQuads();
+        BindTexture(texture);
     }
 
+    // Neighbouring quads under the same state go out as one draw, in order.
     void DrawQuad(uint32_t firstIndex) override {
         if (!drawing_) return;
-        glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<uintptr_t>(firstIndex) * 4));
+        const uint32_t quad = firstIndex / kStripIndicesPerQuad;
+        if (pendingQuads_ > 0 && quad == firstPendingQuad_ + pendingQuads_) {
+            ++pendingQuads_;
+            return;
+        }
+        FlushQuads();
+        firstPendingQuad_ = quad;
+        pendingQuads_ = 1;
     }
 
     Status Present(bool vsync) override {
         if (!drawing_) return Status::Ok;
+        FlushQuads();
         drawing_ = false;
         const int interval = vsync ? 1 : 0;
         if (interval != swapInterval_) {
@@ -340,6 +365,35 @@ class GlDevice final : public Device {
     }
 
   private:
+    void ApplyBlend(int state, const float factor[4]) {
+        blendState_ = state;
+        std::memcpy(blendFactor_, factor, sizeof blendFactor_);
+        if (state < 0 || state >= 6) {
+            // A state that was never made: no blending.
+            glDisable(GL_BLEND);
+            return;
+        }
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(kBlendStates[state].src, kBlendStates[state].dst, GL_ONE, GL_ZERO);
+        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+    }
+
+    void BindTexture(GLuint texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+
+    void FlushQuads() {
+        if (pendingQuads_ == 0) return;
+        const uintptr_t offset =
+            static_cast<uintptr_t>(firstPendingQuad_) * kListIndicesPerQuad * sizeof(uint32_t);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingQuads_ * kListIndicesPerQuad),
+                       GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        pendingQuads_ = 0;
+    }
+
     // The context made current, unless it or its window is gone.
     bool MakeCurrent() {
         if (!context_ || SDL_GetWindowFromID(windowId_) != window_) return false;
@@ -387,6 +441,11 @@ class GlDevice final : public Device {
     SDL_GLContext context_ = nullptr;
     uint32_t windowId_ = 0;
     bool drawing_ = false;
+    GLuint boundTexture_ = 0;
+    int blendState_ = -1;
+    float blendFactor_[4] = {};
+    uint32_t firstPendingQuad_ = 0;
+    uint32_t pendingQuads_ = 0;
     int width_ = 0, height_ = 0;
     GLuint fbo_ = 0, colour_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, sampler_ = 0,
            empty_ = 0;

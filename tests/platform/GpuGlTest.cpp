@@ -31,7 +31,7 @@ Rgb FromPalette(uint32_t rgb) {
 class GpuGl : public testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // x11 under Xvfb also works
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         // Held to the end of the process, so that what the driver keeps for
         // itself is still attributed to it when leaks are checked.
@@ -226,6 +226,28 @@ TEST_F(GpuGl, OtherWindowSizesShowTheWholeScreen) {
     ExpectPixel(600, 10, FromPalette(kBackground));
     ExpectPixel(639, 359, FromPalette(kSource));
     ExpectPixel(608, 328, FromPalette(kSource));
+}
+
+}  // namespace
+
+namespace {
+
+// Neighbouring sprites under one state may go out together; each still blends
+// over the one before it.
+TEST_F(GpuGl, OverlappingTranslucentSpritesBlendInTurn) {
+    MakeTextures();
+    SpriteRecord back = Sprite(0, 0, 64, 64, 0);
+    r.gr->AddSprite(&back);
+    for (int i = 0; i < 2; ++i) {
+        SpriteRecord s = Sprite(0, 0, 32, 64, 1, 0x80FFFFFF);
+        r.gr->AddSprite(&s);
+    }
+    Frame();
+    const Rgb D = FromPalette(kBackground), S = FromPalette(kSource);
+    const double f = 255.0 / 256 * 128.0 / 256;
+    auto over = [&](double s, double d) { return s * f + d * (1 - f); };
+    ExpectPixel(10, 10,
+                {over(S.r, over(S.r, D.r)), over(S.g, over(S.g, D.g)), over(S.b, over(S.b, D.b))});
 }
 
 }  // namespace
