@@ -81,7 +81,7 @@ class GlDevice final : public Device {
 
     int Create(const uint32_t* indices, const Vertex* vertices) override {
         if (!window_) return kCreateFailed;
-        // Step 1: the size of the off-screen target, fixed from now on.
+        // The size of the off-screen target, fixed from now on.
         SDL_GL_GetDrawableSize(window_, &width_, &height_);
         if (width_ <= 0 || height_ <= 0) {
             width_ = kFallbackWidth;
@@ -157,6 +157,10 @@ class GlDevice final : public Device {
                      GL_STATIC_DRAW);
 
         glGenSamplers(1, &sampler_);
+        if (!sampler_) {
+            std::fputs("Error : CreateSamplerState() Failed.\n", stdout);
+            return kCreateFailed;
+        }
         glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
