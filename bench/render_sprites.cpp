@@ -1,5 +1,4 @@
 // Sprite submission and whole frames on the software OpenGL renderer.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +8,7 @@
 
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
+#include "platform/Window.h"
 #include "render/CDx_Gr.h"
 #include "render/Dib.h"
 #include "render/SpriteRecord.h"
@@ -61,19 +61,12 @@ void BM_AddSpriteFullBatch(benchmark::State& state) {
 BENCHMARK(BM_AddSpriteFullBatch)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no video");
-        return;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("Zezav", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     World w;
-    w.gr->UseDevice(gpu::MakeGlDevice(window));
-    if (!window || w.gr->InitDevice() < 0) {
+    if (!plat::InitVideo() || !plat::CreateMainWindow("Zezav", 1280, 720) ||
+        w.gr->InitDevice() < 0) {
         state.SkipWithError("no OpenGL device");
+        plat::QuitVideo();
         return;
     }
     Dib dib(512, 512, 8);
@@ -85,8 +78,8 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(w.gr->RenderFrame());
     state.counters["sprites"] = static_cast<double>(w.gr->GetSpriteCount());
     w.gr->ReleaseAll();
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    plat::DestroyMainWindow();
+    plat::QuitVideo();
 }
 BENCHMARK(BM_RenderFrame)
     ->Arg(0)
