@@ -89,6 +89,24 @@ TEST_F(SampleReadBack, StartUpTablesLoadWithoutAMessage) {
         EXPECT_TRUE(std::filesystem::exists(datafolder::Resolve(Name(S().graphicsList, r)))) << r;
 }
 
+TEST_F(SampleReadBack, EverySpellTheHeroesLearnIsNamedAndDescribed) {
+    world->InitWorldData();
+    CLoadFile f = Loader();
+    ASSERT_TRUE(f.ReadMagicNames(Path(u"sys\\magi0000.txt")));
+    ASSERT_TRUE(f.ReadMagicDescriptions(Path(u"sys\\magi0001.txt")));
+    const auto records = datafolder::ReadBytes(datafolder::DataDir() / "sys/magi0001.dat");
+    ASSERT_EQ(records.size(), 64u + 121u * 256u);
+    for (int c = 40; c <= 44; ++c) {
+        const CharacterRecord& ch = world->GetCharacters()[c];
+        for (int k = 0; k < kLearnTableSize && ch.learnMagic[k] != 0; ++k) {
+            const int id = ch.learnMagic[k];
+            EXPECT_GT(T().magicNames.lengths[id], 0) << "hero " << c << " magic " << id;
+            EXPECT_NE(T().magicDescriptions.records[id + 1][0], u'\r') << "magic " << id;
+            EXPECT_NE(records[64 + 256 * id + 1], 0) << "magic " << id << " has no kind";
+        }
+    }
+}
+
 TEST_F(SampleReadBack, Area901FileListNamesItsFiles) {
     CLoadFile f = Loader();
     ASSERT_TRUE(f.ReadScenarioFileList(Path(u"scn\\scn901_0.txt")));
