@@ -5,6 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/System.h"
+#include "data/CLoadFile.h"
+#include "platform/WStr.h"
 #include "tools/DataFolder.h"
 
 namespace fs = std::filesystem;
@@ -111,6 +114,23 @@ TEST_F(SampleGeneratorRun, KeepsTheSettingsFileAndWritesNoSaves) {
     for (const auto& e : fs::recursive_directory_iterator(root_ / "out"))
         EXPECT_NE(e.path().filename().string().rfind("save", 0), 0u) << e.path();
     EXPECT_TRUE(fs::exists(root_ / "out" / "data" / "VLGothic" / "VL-Gothic-Regular.ttf"));
+}
+
+// The build folder's own Game.ini is the player's (the program rewrites it at exit), so the
+// first settings are checked on a fresh run.
+TEST_F(SampleGeneratorRun, FirstSettingsGiveAudibleSoundAndTheDataFolder) {
+    ASSERT_EQ(Run(), 0) << Errors();
+    System sys;
+    CLoadFile f(&sys, nullptr);
+    std::u16string dir = wstr::FromUtf8((root_ / "out").string());
+    for (char16_t& c : dir)
+        if (c == u'/') c = u'\\';
+    ASSERT_TRUE(f.ReadSettingsFile(dir + u"\\Game.ini"));
+    ASSERT_TRUE(f.ReadDirFile(dir + u"\\dir.txt"));
+    EXPECT_EQ(sys.runtime.soundMode, kSoundOn);
+    EXPECT_GT(sys.runtime.bgmVolume, 0);
+    EXPECT_GT(sys.runtime.seVolume, 0);
+    EXPECT_EQ(std::u16string(wstr::View(sys.dirText, kPathUnits)), u"data\\");
 }
 
 }  // namespace

@@ -119,15 +119,4 @@ TEST_F(SampleReadBack, Area901FileListNamesItsFiles) {
         EXPECT_TRUE(std::filesystem::exists(datafolder::Resolve(Name(S().graphicsList, r)))) << r;
 }
 
-TEST_F(SampleReadBack, SettingsGiveAudibleSoundAndTheDataFolder) {
-    CLoadFile f = Loader();
-    const std::u16string dir = wstr::FromUtf8(datafolder::BuildDir().string());
-    ASSERT_TRUE(f.ReadSettingsFile(dir + u"\\Game.ini"));
-    ASSERT_TRUE(f.ReadDirFile(dir + u"\\dir.txt"));
-    EXPECT_EQ(sys.runtime.soundMode, kSoundOn);
-    EXPECT_GT(sys.runtime.bgmVolume, 0);
-    EXPECT_GT(sys.runtime.seVolume, 0);
-    EXPECT_EQ(std::u16string(wstr::View(sys.dirText, 520)), u"data\\");
-}
-
 }  // namespace
