@@ -94,7 +94,7 @@ bool CLoadFile::WriteSaveFile(std::u16string_view path, int slot) {
         ShowFileError(kCannotWrite, path);
         return false;
     }
-    mapScene->saveSlots[slot] = image;
+    std::memcpy(&mapScene->saveSlots[slot], &image, sizeof image);
     return true;
 }
 
