@@ -1,22 +1,46 @@
-// Placeholder renderer: replaced by the real Direct3D-style renderer.
+// The renderer: the GPU device with its one pipeline, the 1,568 texture slots
+// and the sprite batch. Everything on the screen is a sprite queued through
+// AddSprite and drawn in queue order by RenderFrame.
 #pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/Gpu.h"
 
 struct Dib;
+struct SpriteRecord;
 class System;
 class MapSceneEntity;
 
+constexpr int kTextureSlotCount = gpu::kSlotCount;
+constexpr int kSpriteEntries = 14970;
+constexpr uint32_t kMaxSprites = kSpriteEntries - 1;  // the last entry is never drawn
+constexpr int kVerticesPerSprite = 4;
+constexpr int kSpriteVertexCount = gpu::kVertexCount;
+static_assert(kSpriteVertexCount == kSpriteEntries * kVerticesPerSprite);
+
+constexpr long kDxgiErrorDeviceRemoved = static_cast<long>(0x887A0005);
+constexpr long kDxgiErrorDeviceHung = static_cast<long>(0x887A0006);
+constexpr long kDxgiErrorDeviceReset = static_cast<long>(0x887A0007);
+
 class CDx_Gr {
-public:
-    CDx_Gr() = default;
+  public:
+    CDx_Gr();
     virtual ~CDx_Gr() = default;
+    CDx_Gr(const CDx_Gr&) = delete;
+    CDx_Gr& operator=(const CDx_Gr&) = delete;
 
     void AttachGame();
-    int InitDevice();  // negative on failure
+    int InitDevice();  // 1, or negative on failure
     bool ReleaseAll();
     void ResetPointers();
+    long RecoverDevice();
     void LeaveFullScreen();
-    int RenderFrame();
+
+    int AddSprite(const SpriteRecord* sprite);
+    void AddSpriteAttributes(int slot, int colour, int blendMode);
     void ClearSprites();
+    int RenderFrame();
     // The device's removed reason: 0 while it is well (DXGI codes otherwise).
     long GetDeviceRemovedReason();
 
@@ -26,11 +50,25 @@ public:
     int CreateTexture32FromDib8(int slot, const Dib* dib);
     int CreateTexture16FromDib16(int slot, const Dib* dib, int width, int height);
     int CreateTexture32FromDib32(int slot, const Dib* dib, int width, int height);
+    bool HasTexture(int slot) const;
+
+    // The device InitDevice creates on; when none is given it makes the
+    // OpenGL device on the main window.
+    void UseDevice(std::unique_ptr<gpu::Device> dev) { device = std::move(dev); }
+    gpu::Device* GetDevice() { return device.get(); }
+
+    uint32_t GetSpriteCount() const { return spriteCount; }
+    const gpu::Vertex* GetVertices() const { return vertices; }
 
     System* system = nullptr;
     MapSceneEntity* mapScene = nullptr;
-};
 
-constexpr long kDxgiErrorDeviceRemoved = static_cast<long>(0x887A0005);
-constexpr long kDxgiErrorDeviceHung = static_cast<long>(0x887A0006);
-constexpr long kDxgiErrorDeviceReset = static_cast<long>(0x887A0007);
+  private:
+    std::unique_ptr<gpu::Device> device;
+    uint32_t indexData[kSpriteVertexCount];
+    int32_t spriteSlots[kSpriteEntries];
+    uint32_t spriteColours[kSpriteEntries];
+    int32_t spriteBlendModes[kSpriteEntries];
+    gpu::Vertex vertices[kSpriteVertexCount];
+    uint32_t spriteCount = 0;
+};

@@ -1,0 +1,3 @@
+#include "audio/OggTrack.h"
+
+OggTrack oggTracks[kMusicTrackCount];
