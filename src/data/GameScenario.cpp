@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/System.h"
+#include "audio/RewindBgmTrack.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "data/ScenarioCalls.h"
@@ -155,7 +156,7 @@ bool Game::LoadScenarioData(std::u16string_view fileListName, std::u16string_vie
     if (!LoadFormations(sys, world, files)) return false;
     // 9. A pending music restart.
     RuntimeState& rt = sys.GetRuntime();
-    if (rt.bgmRestart == 1) RestartBgmTrack(rt.currentBgm);
+    if (rt.bgmRestart == 1) RewindBgmTrack(*system, rt.currentBgm);
     rt.bgmRestart = 0;
     return true;
 }

@@ -1,9 +1,6 @@
 #include "data/ScenarioCalls.h"
 
-// Stand-ins until the texture loader and the music tracks are in: no texture
-// is reloaded and no track moves.
+// Stand-in until the texture loader is in: no texture is reloaded.
 bool ReloadChangedRows(int) {
     return true;
 }
-
-void RestartBgmTrack(int) {}

@@ -1,8 +1,6 @@
-// What a scenario load asks of the renderer and the music: the reload of the
-// graphics rows whose names changed and the rewind of a track.
+// The reload a scenario load asks of the texture loader: the graphics rows
+// whose names changed.
 #pragma once
 
 // CReSur::LoadStep with kind 2 (scenario rows) or 3 (shared rows).
 bool ReloadChangedRows(int kind);
-// RewindBgmTrack: the track plays again from its start.
-void RestartBgmTrack(int track);

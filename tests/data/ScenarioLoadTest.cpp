@@ -242,3 +242,39 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
 }
 
 }  // namespace
+
+TEST(ScenarioLoadSampleData, TheFirstAreaLoadsFromTheGeneratedFolder) {
+    auto game = std::make_unique<Game>();
+    theGame = game.get();
+    std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
+    for (char16_t& c : folder)
+        if (c == u'/') c = u'\\';
+    wstr::Copy(game->system->dataFolder, kPathUnits, folder);
+    std::vector<std::u16string> boxes;
+    plat::SetMessageSink(
+        [&](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
+    const bool loaded = game->LoadScenario(901);
+    plat::SetMessageSink({});
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(boxes.empty()) << wstr::ToUtf8(boxes.empty() ? u"" : boxes[0]);
+
+    MapSceneEntity& world = *game->mapScene;
+    const MapPlanes& map = world.GetVariables().mapPlanes;
+    ASSERT_NE(map.planes, nullptr);
+    EXPECT_GE(map.width, 28);
+    EXPECT_GE(map.height, 17);
+    int placed = 0;
+    for (int a = 1; a < 255; ++a) {
+        const MapActor& actor = world.actors[a];
+        if (actor.unplaced) continue;
+        ++placed;
+        const int cell = (actor.mapY / 48) * map.width + actor.mapX / 48;
+        EXPECT_EQ(map.planes[18 * map.width * map.height + cell], a + 1) << a;
+    }
+    EXPECT_GT(placed, 0);
+    for (const auto& formation : world.GetVariables().EncounterFormation)
+        for (int entry : formation) EXPECT_TRUE(entry >= 0 && entry <= 352);
+    theGame = nullptr;
+    world.FreeMapPlanes();
+    game->ReleaseMembers();
+}

@@ -224,3 +224,28 @@ TEST_F(StatsTest, RecalcKeepsPoolsAndLearnsForThePartyOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StatsSampleData, TheGeneratedBaseStatsGiveALivingParty) {
+    auto game = std::make_unique<Game>();
+    theGame = game.get();
+    std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
+    for (char16_t& c : folder)
+        if (c == u'/') c = u'\\';
+    wstr::Copy(game->system->dataFolder, kPathUnits, folder);
+    MapSceneEntity& world = *game->mapScene;
+    world.ResetForNewGame();
+    ASSERT_TRUE(game->LoadBaseStats());
+    for (int j = 0; j < kPartySlotCount; ++j) {
+        const CharacterRecord& c = world.characters[world.GetVariables().partyOrder[j]];
+        EXPECT_TRUE(c.level >= 1 && c.level <= 99);
+        EXPECT_GT(c.maxHp, 0);
+        EXPECT_EQ(c.hp, c.maxHp);
+        EXPECT_EQ(c.maxHp, 4 * c.growth[2] * c.level);
+    }
+    theGame = nullptr;
+    game->ReleaseMembers();
+}
+
+}  // namespace
