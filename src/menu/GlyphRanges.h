@@ -1,0 +1,18 @@
+// The glyph repertoire: the character ranges the atlas pages hold, in atlas
+// order, each with the repertoire index of its first code.
+#pragma once
+#include <cstdint>
+
+struct GlyphRange {
+    char16_t first;
+    int count;
+    int firstIndex;
+};
+
+inline constexpr GlyphRange kGlyphRanges[] = {
+    {u'\u0020', 96, 0},   {u'\u2160', 32, 96},     {u'\u25A0', 96, 128},    {u'\u3000', 256, 224},
+    {u'\u31F0', 16, 480}, {u'\u4E00', 20992, 496}, {u'\uFF00', 240, 21488},
+};
+
+constexpr int kGlyphRepertoireSize = 21728;
+static_assert(kGlyphRanges[6].firstIndex + kGlyphRanges[6].count == kGlyphRepertoireSize);
