@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/FrameDump.h"
 #include "platform/Gpu.h"
 
 namespace gpu {
@@ -328,6 +329,11 @@ class GlDevice final : public Device {
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, filter);
         SDL_GL_SwapWindow(window_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        if (plat::FrameDumpWanted(++presents_)) {
+            std::vector<uint8_t> rgb;
+            int w = 0, h = 0;
+            if (ReadBack(rgb, w, h)) plat::WriteFrameDump(rgb, w, h);
+        }
         return GetStatus();
     }
 
@@ -455,6 +461,7 @@ class GlDevice final : public Device {
            empty_ = 0;
     GLuint textures_[kSlotCount] = {};
     int swapInterval_ = -1;
+    unsigned presents_ = 0;  // for the frame-dump test hook
     bool robust_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -23,10 +24,13 @@ int g_lastW = 0, g_lastH = 0;
 
 // Scripted key presses for unattended runs (TAVO_SCRIPT_KEYS="60:esc,30:altenter"):
 // each is pushed as a key event once PumpOne has been called that many times.
+// The game keys (up, down, left, right, z, x) are tapped: pressed and let go
+// in the same frame.
 struct ScriptedKey {
     unsigned call;
     SDL_Keycode key;
     Uint16 mod;
+    bool tap = false;
 };
 std::vector<ScriptedKey> g_script;
 unsigned g_pumpCalls = 0;
@@ -47,6 +51,11 @@ void LoadScript() {
             if (name == "esc") g_script.push_back({call, SDLK_ESCAPE, 0});
             if (name == "altenter") g_script.push_back({call, SDLK_RETURN, KMOD_LALT});
             if (name == "close") g_script.push_back({call, 0, 0});
+            const std::pair<const char*, SDL_Keycode> taps[] = {
+                {"up", SDLK_UP},       {"down", SDLK_DOWN}, {"left", SDLK_LEFT},
+                {"right", SDLK_RIGHT}, {"z", SDLK_z},       {"x", SDLK_x}};
+            for (const auto& [tapName, key] : taps)
+                if (name == tapName) g_script.push_back({call, key, 0, true});
         }
         i = j + 1;
     }
@@ -69,6 +78,11 @@ void PushScripted() {
             e.key.windowID = g_window ? SDL_GetWindowID(g_window) : 0;
         }
         SDL_PushEvent(&e);
+        if (k.tap) {
+            e.type = SDL_KEYUP;
+            e.key.state = SDL_RELEASED;
+            SDL_PushEvent(&e);
+        }
     }
 }
 
