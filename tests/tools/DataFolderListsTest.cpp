@@ -1,0 +1,247 @@
+// The generated folder's file lists, pictures and sounds, read back from their formats.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <set>
+
+#include "tools/DataFolder.h"
+
+using namespace datafolder;
+
+namespace {
+
+struct ListCase {
+    const char16_t* file;
+    size_t lines;  // 0: any number
+};
+
+// Every line of a list is 16 characters and its CR LF; the file ends with the last CR LF.
+std::vector<std::u16string> ReadList(const std::u16string& file) {
+    const auto bytes = ReadBytes(Resolve(file));
+    EXPECT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    auto lines = SplitCrLf(ReadUtf16(Resolve(file)));
+    EXPECT_TRUE(lines.back().empty()) << Narrow(file) << " does not end with CR LF";
+    lines.pop_back();
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), 16u)
+            << Narrow(file) << " line " << i << " '" << Narrow(lines[i]) << "'";
+    return lines;
+}
+
+void PrintTo(const ListCase& c, std::ostream* os) {
+    for (const char16_t* u = c.file; *u; ++u) *os << static_cast<char>(*u);
+}
+
+class SampleFileList : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(SampleFileList, EveryLineIsSixteenCharactersAndNamesAFile) {
+    const auto lines = ReadList(GetParam().file);
+    if (GetParam().lines) {
+        EXPECT_EQ(lines.size(), GetParam().lines);
+    }
+    for (const auto& name : lines) {
+        EXPECT_TRUE(std::filesystem::exists(Resolve(name))) << Narrow(name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SampleFileList,
+                         ::testing::Values(ListCase{u"ogg\\ogg_0000.txt", 96},
+                                           ListCase{u"grp\\grp_0003.txt", 160},
+                                           ListCase{u"scn\\scn000_1.txt", 24},
+                                           // rows 184..423; 424..543 belong to the glyph atlas
+                                           ListCase{u"scn\\scn000_2.txt", 240},
+                                           ListCase{u"scn\\scn901_0.txt", 10},
+                                           ListCase{u"scn\\scn901_1.txt", 24}));
+
+struct Png {
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0;
+    std::vector<uint8_t> pixels;
+};
+
+Png ReadPng(const std::filesystem::path& path) {
+    Png out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        return Png{};
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    png_get_IHDR(png, info, &out.width, &out.height, &out.depth, &out.colourType, nullptr, nullptr,
+                 nullptr);
+    if (out.depth == 8 && out.colourType == PNG_COLOR_TYPE_PALETTE) {
+        out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+        for (png_uint_32 y = 0; y < out.height; ++y)
+            png_read_row(png, out.pixels.data() + y * out.width, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return out;
+}
+
+std::set<std::u16string> AllPictureNames() {
+    std::set<std::u16string> names;
+    for (auto list :
+         {u"grp\\grp_0003.txt", u"scn\\scn000_1.txt", u"scn\\scn000_2.txt", u"scn\\scn901_1.txt"})
+        for (const auto& n : ReadList(list)) names.insert(n);
+    return names;
+}
+
+TEST(SamplePictures, EveryListedImageIs512SquareWithEightBitPalette) {
+    const auto names = AllPictureNames();
+    ASSERT_GT(names.size(), 20u);
+    for (const auto& n : names) {
+        const Png png = ReadPng(Resolve(n));
+        EXPECT_EQ(png.width, 512u) << Narrow(n);
+        EXPECT_EQ(png.height, 512u) << Narrow(n);
+        EXPECT_EQ(png.depth, 8) << Narrow(n);
+        EXPECT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE) << Narrow(n);
+    }
+}
+
+int CountOpaque(const Png& p, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) n += p.pixels[j * 512 + i] != 0;
+    return n;
+}
+
+TEST(SamplePictures, DrawnRectanglesHoldWhatTheScreensExpect) {
+    struct Area {
+        const char16_t* image;
+        int x, y, w, h;
+        bool full;  // every pixel opaque, else at least one
+    };
+    const Area areas[] = {
+        {u"grp\\system00.png", 32, 0, 16, 16, true},     // fade tile
+        {u"grp\\system00.png", 0, 0, 32, 16, false},     // actor shadow
+        {u"grp\\title_sh.png", 0, 256, 512, 256, true},  // loading picture
+        {u"grp\\title_sh.png", 0, 0, 160, 48, false},    // logo
+        {u"grp\\title_sh.png", 160, 0, 96, 32, false},   // new game
+        {u"grp\\title_sh.png", 160, 32, 96, 32, false},  // continue
+        {u"grp\\title_sh.png", 256, 0, 256, 44, false},  // loading sign
+        {u"grp\\title_bg.png", 0, 0, 512, 256, true},
+        {u"grp\\ending00.png", 0, 0, 512, 256, true},
+        {u"grp\\winskin0.png", 0, 0, 192, 16, true},   // ten skin fills and both cursors
+        {u"grp\\faces000.png", 0, 0, 256, 480, true},  // 48 faces of 32 x 80
+    };
+    for (const Area& a : areas) {
+        const Png p = ReadPng(Resolve(a.image));
+        ASSERT_EQ(p.pixels.size(), 512u * 512u) << Narrow(a.image);
+        const int opaque = CountOpaque(p, a.x, a.y, a.w, a.h);
+        if (a.full) {
+            EXPECT_EQ(opaque, a.w * a.h) << Narrow(a.image) << " at " << a.x << "," << a.y;
+        } else {
+            EXPECT_GT(opaque, 0) << Narrow(a.image) << " at " << a.x << "," << a.y;
+        }
+    }
+}
+
+TEST(SamplePictures, HiddenSheetHalvesAndTheBlankImageAreTransparent) {
+    // Sheet 1 (the right half of the leader's slot) hides an actor, whoever leads.
+    for (int id = 40; id <= 44; ++id) {
+        char name[32];
+        std::snprintf(name, sizeof name, "grp/hero%04d.png", id);
+        const Png p = ReadPng(DataDir() / name);
+        ASSERT_EQ(p.pixels.size(), 512u * 512u) << name;
+        EXPECT_GT(CountOpaque(p, 0, 0, 256, 400), 0) << name;
+        EXPECT_EQ(CountOpaque(p, 256, 0, 256, 512), 0) << name;
+    }
+    const Png blank = ReadPng(DataDir() / "grp/blank000.png");
+    ASSERT_EQ(blank.pixels.size(), 512u * 512u);
+    EXPECT_EQ(CountOpaque(blank, 0, 0, 512, 512), 0);
+}
+
+// The loop-file reading: skip ';' lines, parse LoopStart, ignore a line, skip ';' lines,
+// parse LoopLength; at the end of the file the last line read is parsed.
+void ReadLoop(const std::filesystem::path& p, long& start, long& length) {
+    auto lines = SplitCrLf(ReadUtf16(p));
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    size_t i = 0;
+    auto next = [&](bool skipComments) -> std::string {
+        while (i < lines.size()) {
+            std::string l = Narrow(lines[i++]);
+            if (!(skipComments && !l.empty() && l[0] == ';')) return l;
+        }
+        return lines.empty() ? "" : Narrow(lines.back());
+    };
+    auto value = [](const std::string& l, const std::string& key) {
+        return l.rfind(key, 0) == 0 ? std::stol(l.substr(key.size())) : 0L;
+    };
+    start = value(next(true), "LoopStart=");
+    next(false);
+    length = value(next(true), "LoopLength=");
+}
+
+struct Decoded {
+    int channels = 0;
+    long rate = 0;
+    long frames = -1;
+};
+
+Decoded Decode(const std::filesystem::path& p) {
+    Decoded d;
+    OggVorbis_File vf;
+    if (ov_fopen(p.c_str(), &vf) != 0) return d;
+    const vorbis_info* vi = ov_info(&vf, -1);
+    d.channels = vi->channels;
+    d.rate = vi->rate;
+    // Decode the whole stream, as the effect loader and the stream thread do.
+    char buf[8192];
+    long bytes = 0;
+    int section;
+    for (long r; (r = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0;) bytes += r;
+    d.frames = bytes / 4;
+    EXPECT_EQ(d.frames, ov_pcm_total(&vf, -1)) << p;
+    ov_clear(&vf);
+    return d;
+}
+
+TEST(SampleSounds, TracksAreStereo44100WithLoopsInside) {
+    const auto list = ReadList(u"ogg\\ogg_0000.txt");
+    ASSERT_EQ(list.size(), 96u);
+    for (int t = 0; t < 64; ++t) {
+        const auto path = Resolve(list[t]);
+        const Decoded d = Decode(path);
+        EXPECT_EQ(d.channels, 2) << path;
+        EXPECT_EQ(d.rate, 44100) << path;
+        long start = -1, length = -1;
+        ReadLoop(path.string() + ".sli", start, length);
+        EXPECT_GE(start, 0) << path;
+        EXPECT_GT(length, 0) << path;
+        EXPECT_LE(start + length, d.frames) << path;
+    }
+}
+
+TEST(SampleSounds, PlayedTracksAreLongerThanAStreamHalf) {
+    // The field, town, cave and battle tracks carry real tunes.
+    const auto list = ReadList(u"ogg\\ogg_0000.txt");
+    for (int t : {2, 3, 4, 5, 6, 11}) EXPECT_GT(Decode(Resolve(list[t])).frames, 44100 * 8) << t;
+}
+
+TEST(SampleSounds, EffectsAreStereo44100AndFitTheirThreeSecondBuffer) {
+    const auto list = ReadList(u"ogg\\ogg_0000.txt");
+    for (int n = 0; n < 32; ++n) {
+        const Decoded d = Decode(Resolve(list[64 + n]));
+        EXPECT_EQ(d.channels, 2) << n;
+        EXPECT_EQ(d.rate, 44100) << n;
+        EXPECT_GT(d.frames, 0) << n;
+        EXPECT_LE(d.frames * 4, 529200) << n;
+    }
+    // Each effect the game plays sounds different.
+    std::set<std::vector<uint8_t>> played;
+    for (int n : {0, 1, 4, 5, 6, 7, 8, 9, 10, 13, 14, 15, 16})
+        played.insert(ReadBytes(Resolve(list[64 + n])));
+    EXPECT_EQ(played.size(), 13u);
+}
+
+}  // namespace
