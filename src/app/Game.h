@@ -1,6 +1,7 @@
 // The application object: owns the six long-lived objects of the run. Every
 // other part reaches them through theGame.
 #pragma once
+#include <string_view>
 
 class System;
 class MapSceneEntity;
@@ -26,11 +27,12 @@ class Game {
     // Start-up data load (data/).
     int LoadGameData();
     // Scenario and map loading (data/).
-    int LoadScenario();
-    int LoadScenarioData();
+    bool LoadScenario(int scenarioNumber);
+    bool LoadScenarioData(std::u16string_view fileList, std::u16string_view graphicsList,
+                          std::u16string_view sharedList);
     // Character statistics (data/).
-    int RecalcCharacters();
-    int LoadBaseStats();
+    bool RecalcCharacters();
+    bool LoadBaseStats();
 
     System* system = nullptr;
     MapSceneEntity* mapScene = nullptr;

@@ -62,7 +62,8 @@ void CXa2::StreamLoop() {
                 }
             }
         }
-        while (clock.Ms() - t0 < kStreamCycleMs) clock.SleepMs(0);
+        // Sleeping in 1 ms steps keeps the same cycle without holding a core busy.
+        while (clock.Ms() - t0 < kStreamCycleMs) clock.SleepMs(1);
         clock.SleepMs(0);
         if (rt.streamStop != 0) return;
     }

@@ -39,6 +39,13 @@ class CLoadFile {
 
     // Save files.
     bool ReadSaveFile(std::u16string_view path, int slot);
+    // Live state into slot image `slot` and the file; the old file stays whole
+    // when the write fails.
+    bool WriteSaveFile(std::u16string_view path, int slot);
+    // Slot image into the live state; false, changing nothing, for an empty or
+    // invalid image.
+    bool ApplySaveSlot(int slot);
+    bool FileExists(std::u16string_view path);
 
     System* system;
     MapSceneEntity* mapScene;
