@@ -1,4 +1,6 @@
 // The screen fade and the music fade, one step per call.
+#include <algorithm>
+
 #include "app/Game.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
@@ -27,10 +29,10 @@ void SetBgmVolume(Game& game, int volume) {
 int Game::UpdateScreenFade() {
     GameVariables& v = mapScene->GetVariables();
     int level = v.fadeLevel;
-    if (v.fadeOutRequest != 0 && level < kFadeFull) level += kFadeStep;
+    if (v.fadeOutRequest != 0 && level < kFadeFull) level = std::min(level + kFadeStep, kFadeFull);
     if (v.fadeInRequest != 0) {
         if (level > kFadeClear) {
-            level -= kFadeStep;
+            level = std::max(level - kFadeStep, kFadeClear);
         } else {
             v.fadeOutRequest = 0;
             v.fadeInRequest = 0;
