@@ -10,6 +10,7 @@
 #include "input/CXi.h"
 #include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
+#include "render/CReSur.h"
 
 namespace {
 
@@ -63,6 +64,9 @@ bool CheckDevice() {
             plat::MessageBox(kGraphicsInitFailed, kCaptionMessage);
             return false;
         }
+        // The new device starts empty: bring back every texture held before.
+        if (!CReSur().ReloadHeldTextures()) return false;
+        theGame->mapScene->GetTables().messageWriter.wholePage = 1;
         return true;
     }
     plat::MessageBox(kDeviceFailed, kCaptionMessage);
@@ -79,6 +83,11 @@ bool RecoverDevice() {
         plat::MessageBox(kGraphicsInitFailed, kCaptionMessage);
         return false;
     }
+    // The new device starts empty: bring back every texture held before, then
+    // the start-up step (which only ends the pending load once it is complete).
+    CReSur reload;
+    if (!reload.ReloadHeldTextures() || !reload.LoadStep(kLoadStartup)) return false;
+    theGame->mapScene->GetTables().messageWriter.wholePage = 1;
     sys.metrics.deviceLost = 0;
     return true;
 }

@@ -1,5 +1,220 @@
+// The start-up data loader: every table of the world state that comes from
+// the data folder or from a fixed rule, the sounds, and the first load step.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <numbers>
+#include <string_view>
+#include <vector>
+
 #include "app/Game.h"
+#include "app/System.h"
+#include "audio/CLoadSnd.h"
+#include "audio/SoundConstants.h"
+#include "data/CLoadFile.h"
+#include "data/MapSceneEntity.h"
+#include "data/MonsterTables.h"
+#include "platform/MessageBox.h"
+#include "platform/WStr.h"
+#include "render/CReSur.h"
+
+namespace {
+
+constexpr size_t kWorkBufferBytes = 524288;
+constexpr size_t kRecordTableOffset = 64;  // bytes 0..63 of the item and magic files are not read
+constexpr size_t kRecordBytes = 256;
+
+constexpr double kAngleScale = 0.0078125;  // 1/128: k of 256 steps is k/128 pi
+
+// Item record bytes and the ints they go to.
+constexpr int kItemByteFieldsFirst = 1;  // bytes 0..10 -> ints 1..11
+constexpr int kItemByteFieldsCount = 11;
+constexpr size_t kItemPowerOffset = 16;  // int 12
+constexpr size_t kItemPriceOffset = 20;  // int 13
+constexpr size_t kItemFlagsOffset = 32;  // bytes 32..79 -> ints 14..61
+constexpr int kItemFlagsFirst = 14;
+constexpr int kItemFlagsCount = 48;
+constexpr int kMagicByteFieldsCount = 6;  // bytes 0..5 -> ints 1..6
+
+constexpr int kSoundEffectRowsFirst = 64;  // effect n is sound-list row 64 + n
+
+constexpr char16_t kCaptionError[] = u"Error";
+constexpr char16_t kGraphicsListFailed[] = u"失敗しました。1";
+constexpr char16_t kScenarioListFailed[] = u"失敗しました。2";
+constexpr char16_t kSharedListFailed[] = u"失敗しました。3";
+constexpr char16_t kLoadStepFailed[] = u"失敗しました。4";
+
+struct GlyphRange {
+    char16_t first, last;
+};
+constexpr GlyphRange kGlyphRanges[] = {
+    {0x0020, 0x007F}, {0x2160, 0x217F}, {0x25A0, 0x25FF}, {0x3000, 0x30FF},
+    {0x31F0, 0x31FF}, {0x4E00, 0x9FFF}, {0xFF00, 0xFFEF},
+};
+
+// Data folder + relative name, bounded to one path buffer.
+struct DataPath {
+    char16_t units[kPathUnits] = {};
+    bool ok;
+    DataPath(const System& sys, std::u16string_view name) {
+        ok = wstr::Copy(units, kPathUnits, wstr::View(sys.dataFolder, kPathUnits)) &&
+             wstr::Append(units, kPathUnits, name);
+    }
+    std::u16string_view view() const { return wstr::View(units, kPathUnits); }
+};
+
+int32_t ReadLe32(const uint8_t* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 |
+                                static_cast<uint32_t>(p[3]) << 24);
+}
+
+void BuildTrigTables(SceneTables& t) {
+    for (int k = 0; k < kTrigEntries; ++k) {
+        const double angle = (k * std::numbers::pi) * kAngleScale;
+        t.SinTable[k] = std::sin(angle);
+        t.CosTable[k] = std::cos(angle);
+    }
+}
+
+bool ReadBinary(CLoadFile& files, const System& sys, std::u16string_view name,
+                std::vector<uint8_t>& work) {
+    std::fill(work.begin(), work.end(), 0);
+    DataPath path(sys, name);
+    return path.ok && files.ReadFileBytes(path.view(), work.data(), work.size());
+}
+
+void FillItems(GameTables& t, const std::vector<uint8_t>& work) {
+    for (int i = 0; i < kItemCount; ++i) {
+        const uint8_t* rec = work.data() + kRecordTableOffset + kRecordBytes * i;
+        int* ints = t.items[i].Ints();
+        ints[0] = i;
+        for (int b = 0; b < kItemByteFieldsCount; ++b) ints[kItemByteFieldsFirst + b] = rec[b];
+        t.items[i].power = ReadLe32(rec + kItemPowerOffset);
+        t.items[i].price = ReadLe32(rec + kItemPriceOffset);
+        for (int b = 0; b < kItemFlagsCount; ++b)
+            ints[kItemFlagsFirst + b] = rec[kItemFlagsOffset + b];
+    }
+}
+
+void FillMagic(GameTables& t, const std::vector<uint8_t>& work) {
+    for (int i = 0; i < kMagicCount; ++i) {
+        const uint8_t* rec = work.data() + kRecordTableOffset + kRecordBytes * i;
+        int* ints = t.magic[i].Ints();
+        ints[0] = i;
+        for (int b = 0; b < kMagicByteFieldsCount; ++b) ints[1 + b] = rec[b];
+    }
+}
+
+void BuildExpTable(ExpTable& e) {
+    int sum = 0;
+    for (int i = 0; i < kExpTableSize; ++i) {
+        e.steps[i] = 2 * i * i;
+        e.thresholds[i] = sum;
+        sum += e.steps[i];
+    }
+}
+
+void BuildGlyphRepertoire(GameTables& t) {
+    std::fill(std::begin(t.GlyphRepertoire), std::end(t.GlyphRepertoire), 0);
+    int n = 0;
+    for (const GlyphRange& r : kGlyphRanges)
+        for (int c = r.first; c <= r.last; ++c) t.GlyphRepertoire[n++] = static_cast<char16_t>(c);
+}
+
+bool LoadSounds(const System& sys, CLoadFile& files, MapSceneEntity& world) {
+    const int mode = sys.runtime.soundMode;
+    DataPath listPath(sys, mode == kSoundWave ? u"wav\\wav_0000.txt" : u"ogg\\ogg_0000.txt");
+    if (!listPath.ok || !files.ReadSoundList(listPath.view())) return false;
+    const FileNameList& list = world.GetSceneTables().soundList;
+    CLoadSnd snd;
+    for (int n = 0; n < kSeCount; ++n) {
+        DataPath p(sys, wstr::View(list.rows[kSoundEffectRowsFirst + n], kFileNameUnits));
+        if (!p.ok || !snd.LoadSoundEffect(p.view(), mode, n)) return false;
+    }
+    for (int t = 0; t < kMusicTrackCount; ++t) {
+        DataPath p(sys, wstr::View(list.rows[t], kFileNameUnits));
+        if (!p.ok || !snd.OpenBgmTrack(p.view(), mode, t)) return false;
+    }
+    if (!snd.CreateBgmVoice()) return false;
+    return snd.StartBgmThread();
+}
+
+// A text table reader given the data-folder name of its file.
+template <typename Reader>
+bool ReadText(const System& sys, CLoadFile& files, std::u16string_view name, Reader read) {
+    DataPath p(sys, name);
+    return p.ok && (files.*read)(p.view());
+}
+
+}  // namespace
 
 int Game::LoadGameData() {
-    return 1;
+    System& sys = *system;
+    MapSceneEntity& world = *mapScene;
+    GameTables& tables = world.GetTables();
+    CLoadFile files(system, mapScene);
+    std::vector<uint8_t> work(kWorkBufferBytes);
+
+    // 1..4. Angle tables, items, magic, experience.
+    BuildTrigTables(world.GetSceneTables());
+    if (!ReadBinary(files, sys, u"sys\\item0003.dat", work)) return false;
+    FillItems(tables, work);
+    if (!ReadBinary(files, sys, u"sys\\magi0001.dat", work)) return false;
+    FillMagic(tables, work);
+    BuildExpTable(tables.expTable);
+
+    // 5, 6. Descriptions.
+    if (!ReadText(sys, files, u"sys\\item0001.txt", &CLoadFile::ReadItemDescriptions)) return false;
+    if (!ReadText(sys, files, u"sys\\magi0001.txt", &CLoadFile::ReadMagicDescriptions))
+        return false;
+
+    // 7. Monster statistics.
+    DeriveAllMonsterStats(world);
+
+    // 8. Sounds, only with sound on and the engine present.
+    if (SoundIsOn(sys) && !LoadSounds(sys, files, world)) return false;
+
+    // 9. No map, no music, no scenario yet.
+    files.FreeMap();
+    sys.runtime.currentBgm = 0;
+    GameVariables& vars = world.GetVariables();
+    vars.scenarioNumber = 0;
+    vars.previousScenario = 0;
+
+    // 10. Event text.
+    if (!ReadText(sys, files, u"scn\\talk0000.txt", &CLoadFile::ReadEventText)) return false;
+
+    // 11..13. The graphics list.
+    if (!ReadText(sys, files, u"grp\\grp_0003.txt", &CLoadFile::ReadGraphicsList)) {
+        plat::MessageBox(kGraphicsListFailed, kCaptionError);
+        return false;
+    }
+    if (!ReadText(sys, files, u"scn\\scn000_1.txt", &CLoadFile::ReadScenarioGraphicsList)) {
+        plat::MessageBox(kScenarioListFailed, kCaptionError);
+        return false;
+    }
+    if (!ReadText(sys, files, u"scn\\scn000_2.txt", &CLoadFile::ReadSharedGraphicsList)) {
+        plat::MessageBox(kSharedListFailed, kCaptionError);
+        return false;
+    }
+
+    // 14. Name tables.
+    if (!ReadText(sys, files, u"sys\\item0000.txt", &CLoadFile::ReadItemNames) ||
+        !ReadText(sys, files, u"sys\\magi0000.txt", &CLoadFile::ReadMagicNames) ||
+        !ReadText(sys, files, u"sys\\mons0000.txt", &CLoadFile::ReadMonsterNames) ||
+        !ReadText(sys, files, u"sys\\sys_0000.txt", &CLoadFile::ReadSystemText) ||
+        !ReadText(sys, files, u"sys\\name0003.txt", &CLoadFile::ReadCharacterNames))
+        return false;
+
+    // 15. The characters of the glyph atlas.
+    BuildGlyphRepertoire(tables);
+
+    // 16. The first texture-load step; the title runs the rest.
+    if (!CReSur().LoadStep(kLoadStartup)) {
+        plat::MessageBox(kLoadStepFailed, kCaptionError);
+        return false;
+    }
+    return true;
 }

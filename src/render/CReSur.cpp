@@ -1,0 +1,176 @@
+#include "render/CReSur.h"
+
+#include <algorithm>
+
+#include "app/Game.h"
+#include "app/System.h"
+#include "data/MapSceneEntity.h"
+#include "platform/Clock.h"
+#include "platform/WStr.h"
+#include "render/CDx_Gr.h"
+#include "render/CFontDX.h"
+#include "render/CLoadTex.h"
+#include "render/TextureSlots.h"
+
+int loadStepCount = 0;
+
+namespace {
+
+static_assert(texslot::kAsciiPlainSlot == kAsciiPlainSlot);
+static_assert(texslot::kAsciiOutlinedSlot == kAsciiOutlinedSlot);
+static_assert(texslot::kGlyphAtlas == kGlyphAtlasFirstSlot);
+static_assert(texslot::kGlyphAtlasPages == kGlyphAtlasPageCount);
+static_assert(texslot::kGlyphAtlasPages == kLoadStepTotal);
+static_assert(texslot::kSlotCount == kTextureSlotCount);
+
+constexpr int kRowsPerStep = 10;
+constexpr int kLastFullStep = 41;  // steps 0..41 load ten rows each
+constexpr int kTailStep = 42;      // rows 420..423
+constexpr int kTailRowsFirst = 420;
+constexpr int kPngBitDepth = 16;
+constexpr std::u16string_view kSkippedAtStartup = u"null0000.png";
+
+struct AtlasFont {
+    int height, width, face;
+};
+constexpr AtlasFont kFontStyle0{28, 18, 0};
+constexpr AtlasFont kFontStyle1{26, 9, 1};
+constexpr AtlasFont kFontOther{20, 10, 0};
+
+AtlasFont FontFor(int fontStyle) {
+    if (fontStyle == 0) return kFontStyle0;
+    if (fontStyle == 1) return kFontStyle1;
+    return kFontOther;
+}
+
+std::u16string_view RowName(const FileNameList& list, int row) {
+    return wstr::View(list.rows[row], kFileNameUnits);
+}
+
+void CopyRow(const FileNameList& from, FileNameList& to, int row) {
+    std::copy(std::begin(from.rows[row]), std::end(from.rows[row]), to.rows[row]);
+}
+
+}  // namespace
+
+CReSur::CReSur()
+    : graphics(theGame->graphics), system(theGame->system), mapScene(theGame->mapScene) {}
+
+bool CReSur::LoadImage(int slot, std::u16string_view name) {
+    char16_t path[kPathUnits] = {};
+    if (!wstr::Copy(path, kPathUnits, wstr::View(system->dataFolder, kPathUnits)) ||
+        !wstr::Append(path, kPathUnits, name))
+        return false;
+    CLoadTex loader(graphics);
+    loader.bitDepth = kPngBitDepth;
+    if (!loader.LoadPngTexture(slot, wstr::View(path, kPathUnits))) return false;
+    plat::GetClock().SleepMs(0);
+    return true;
+}
+
+bool CReSur::LoadRow(int row) {
+    SceneTables& t = mapScene->GetSceneTables();
+    graphics->ReleaseTexture(row);
+    CopyRow(t.graphicsList, t.loadedGraphics, row);
+    return LoadImage(row, RowName(t.loadedGraphics, row));
+}
+
+bool CReSur::ReloadChangedRows(int first, int last) {
+    SceneTables& t = mapScene->GetSceneTables();
+    for (int r = first; r <= last; ++r) {
+        if (std::equal(std::begin(t.graphicsList.rows[r]), std::end(t.graphicsList.rows[r]),
+                       t.loadedGraphics.rows[r]))
+            continue;
+        if (!LoadRow(r)) return false;
+    }
+    return true;
+}
+
+void CReSur::RenderAtlasPage(int page) {
+    const AtlasFont f = FontFor(system->runtime.fontStyle);
+    CFontDX font;
+    font.renderer = graphics;
+    font.system = system;
+    font.world = mapScene;
+    font.RenderAtlasPage(f.height, f.width, f.face, texslot::kGlyphAtlas + page);
+}
+
+void CReSur::RenderAsciiPages() {
+    CFontDX font;
+    font.renderer = graphics;
+    font.system = system;
+    font.world = mapScene;
+    font.RenderAsciiPage(kAsciiPagePlain);
+    font.RenderAsciiPage(kAsciiPageOutlined);
+}
+
+bool CReSur::LoadStep(int kind) {
+    GameVariables& v = mapScene->GetVariables();
+    if (v.loadPending == 1) {
+        if (kind == kLoadStartup) {
+            if (loadStepCount >= kLoadStepTotal) {
+                loadStepCount = kLoadStepTotal;
+                v.loadPending = 0;
+                return true;
+            }
+            const int s = loadStepCount;
+            int first = 0, last = -1;
+            if (s <= kLastFullStep) {
+                first = kRowsPerStep * s;
+                last = first + kRowsPerStep - 1;
+            } else if (s == kTailStep) {
+                first = kTailRowsFirst;
+                last = texslot::kLoadableRowsLast;
+            }
+            const FileNameList& list = mapScene->GetSceneTables().graphicsList;
+            for (int r = first; r <= last; ++r) {
+                if (RowName(list, r) == kSkippedAtStartup) continue;
+                if (!LoadRow(r)) return false;
+            }
+            if (s == 0) RenderAsciiPages();
+            RenderAtlasPage(s);
+            ++loadStepCount;
+        }
+    } else if (v.loadPending == 0) {
+        if (kind == kLoadScenarioRows) {
+            if (!ReloadChangedRows(texslot::kScenarioRowsFirst, texslot::kScenarioRowsLast))
+                return false;
+        } else if (kind == kLoadSharedRows) {
+            // Rows past 423 are never loaded: their slots hold the atlas pages.
+            if (!ReloadChangedRows(texslot::kSharedRowsFirst, texslot::kLoadableRowsLast))
+                return false;
+        }
+    }
+    return ReloadLeaderSheet();
+}
+
+bool CReSur::ReloadLeaderSheet() {
+    GameVariables& v = mapScene->GetVariables();
+    const int count = std::min(v.partyCount, kPartySlotCount);
+    for (int k = 0; k < count; ++k) {
+        const int id = v.partyOrder[k];
+        if (id < 0 || id >= kCharacterCount || v.absent[id] != 0) continue;
+        SceneTables& t = mapScene->GetSceneTables();
+        graphics->ReleaseTexture(texslot::kLeaderSheetSlot);
+        std::copy(std::begin(t.graphicsList.rows[texslot::kCharacterMapSheetFirst + id]),
+                  std::end(t.graphicsList.rows[texslot::kCharacterMapSheetFirst + id]),
+                  t.loadedGraphics.rows[texslot::kLeaderSheetSlot]);
+        return LoadImage(texslot::kLeaderSheetSlot,
+                         RowName(t.loadedGraphics, texslot::kLeaderSheetSlot));
+    }
+    return true;
+}
+
+bool CReSur::ReloadHeldTextures() {
+    const FileNameList& loaded = mapScene->GetSceneTables().loadedGraphics;
+    for (int r = 0; r <= texslot::kLoadableRowsLast; ++r) {
+        std::u16string_view name = RowName(loaded, r);
+        if (name.empty()) continue;
+        graphics->ReleaseTexture(r);
+        if (!LoadImage(r, name)) return false;
+    }
+    const int pages = std::clamp(loadStepCount, 0, kLoadStepTotal);
+    if (pages > 0) RenderAsciiPages();
+    for (int page = 0; page < pages; ++page) RenderAtlasPage(page);
+    return true;
+}

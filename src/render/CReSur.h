@@ -1,0 +1,45 @@
+// Brings the graphics-list images into their texture slots: the start-up
+// schedule one step per call, the reload of rows whose names changed after a
+// scenario load, the leader's map sheet, and everything again after the GPU
+// device was re-created. A view built on the stack; it owns nothing.
+#pragma once
+#include <string_view>
+
+class CDx_Gr;
+class System;
+class MapSceneEntity;
+
+constexpr int kLoadStartup = 0;       // one step of the start-up schedule
+constexpr int kLoadScenarioRows = 2;  // rows 160..183 whose names changed
+constexpr int kLoadSharedRows = 3;    // rows 184..423 whose names changed
+constexpr int kLoadStepTotal = 96;    // steps of the start-up schedule
+
+// Steps of the start-up schedule done so far; never reset during a run.
+extern int loadStepCount;
+
+class CReSur {
+  public:
+    CReSur();  // the three pointers from theGame
+    CReSur(CDx_Gr* gr, System* sys, MapSceneEntity* map)
+        : graphics(gr), system(sys), mapScene(map) {}
+    virtual ~CReSur() = default;
+
+    // One load step of the given kind; false when an image fails to load.
+    bool LoadStep(int kind);
+    // The leader's map sheet into slot 184; true when nobody is present.
+    bool ReloadLeaderSheet();
+    // After a device re-creation: every row named in the loaded-name list, the
+    // ASCII and atlas pages rendered so far, and the leader's sheet.
+    bool ReloadHeldTextures();
+
+    CDx_Gr* graphics;
+    System* system;
+    MapSceneEntity* mapScene;
+
+  private:
+    bool LoadRow(int row);
+    bool LoadImage(int slot, std::u16string_view name);
+    bool ReloadChangedRows(int first, int last);
+    void RenderAtlasPage(int page);
+    void RenderAsciiPages();
+};

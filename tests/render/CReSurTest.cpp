@@ -1,0 +1,232 @@
+// The texture load steps on the recording device: which rows and pages each
+// step loads, the leader's sheet, the reload of changed rows and the textures
+// brought back after a device re-creation.
+#include "render/CReSur.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/System.h"
+#include "data/MapSceneEntity.h"
+#include "platform/FontRaster.h"
+#include "platform/FontRasterTestSupport.h"
+#include "platform/Gpu.h"
+#include "platform/MessageBox.h"
+#include "platform/WStr.h"
+#include "render/CDx_Gr.h"
+#include "render/CLoadTex.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLeaderSlot = 184;
+constexpr int kAtlas = 424;
+constexpr int kHero = 40;
+
+struct Box {
+    std::u16string text, caption;
+};
+
+class CReSurTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const fs::path grp = fs::path(TAVO_BUILD_DIR) / "data" / "grp";
+        for (const char* name : {"a.png", "null0000.png"})
+            fs::copy_file(grp / "blank000.png", dir / name);
+        fs::copy_file(grp / "hero0041.png", dir / "b.png");
+        fs::copy_file(grp / "hero0042.png", dir / "c.png");
+
+        theGame = new Game();
+        theGame->graphics->UseDevice(gpu::MakeRecordingDevice(&rec));
+        theGame->graphics->AttachGame();
+        ASSERT_GE(theGame->graphics->InitDevice(), 0);
+        ASSERT_TRUE(plat::AddFontFile(kTestFontPath));
+        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
+            boxes.push_back({std::u16string(t), std::u16string(c)});
+        });
+        ASSERT_TRUE(wstr::Copy(sys().dataFolder, kPathUnits, dir.ProgramPath()));
+        sys().runtime.fontStyle = 1;
+        loadStepCount = 0;
+        vars().loadPending = 1;
+        vars().partyCount = 1;
+        vars().partyOrder[0] = kHero;
+        vars().absent[kHero] = 0;
+        for (int r = 0; r < 424; ++r) Name(r, u"a.png");
+        Name(24 + kHero, u"b.png");
+    }
+    void TearDown() override {
+        plat::SetMessageSink({});
+        plat::RemoveFontFile(kTestFontPath);
+        theGame->ReleaseMembers();
+        delete theGame;
+        theGame = nullptr;
+        loadStepCount = 0;
+    }
+
+    System& sys() { return *theGame->system; }
+    GameVariables& vars() { return theGame->mapScene->GetVariables(); }
+    SceneTables& tables() { return theGame->mapScene->GetSceneTables(); }
+    CDx_Gr& gr() { return *theGame->graphics; }
+    void Name(int row, std::u16string_view name) {
+        char16_t* units = tables().graphicsList.rows[row];
+        std::fill(units, units + kFileListRowUnits, 0);
+        std::copy(name.begin(), name.end(), units);
+    }
+    std::u16string Loaded(int row) {
+        return std::u16string(wstr::View(tables().loadedGraphics.rows[row], kFileNameUnits));
+    }
+    void ReleaseEverything() {
+        for (int s = 0; s < kTextureSlotCount; ++s) gr().ReleaseTexture(s);
+    }
+    std::set<int> Held() {
+        std::set<int> held;
+        for (int s = 0; s < kTextureSlotCount; ++s)
+            if (gr().HasTexture(s)) held.insert(s);
+        return held;
+    }
+    const std::vector<uint8_t>& Texels(int slot) { return rec.slots[slot]->texels; }
+    // The slots one step fills, on a device emptied before it.
+    std::set<int> StepLoads(int kind, bool expectOk = true) {
+        ReleaseEverything();
+        EXPECT_EQ(CReSur().LoadStep(kind), expectOk);
+        return Held();
+    }
+
+    TempDir dir;
+    gpu::Recording rec;
+    std::vector<Box> boxes;
+};
+
+std::set<int> Range(int first, int last, std::set<int> extra = {}) {
+    for (int r = first; r <= last; ++r) extra.insert(r);
+    return extra;
+}
+
+TEST_F(CReSurTest, StartupScheduleLoadsTenRowsAndOnePagePerStep) {
+    Name(13, u"null0000.png");
+    for (int s = 0; s < 96; ++s) {
+        std::set<int> expected{kAtlas + s, kLeaderSlot};
+        if (s < 42) expected = Range(10 * s, 10 * s + 9, expected);
+        if (s == 42) expected = Range(420, 423, expected);
+        if (s == 1) expected.erase(13);
+        ASSERT_EQ(StepLoads(0), expected) << "step " << s;
+        ASSERT_EQ(loadStepCount, s + 1);
+        ASSERT_EQ(vars().loadPending, 1);
+    }
+    // The call after the last step only ends the load.
+    EXPECT_EQ(StepLoads(0), std::set<int>{});
+    EXPECT_EQ(vars().loadPending, 0);
+    EXPECT_EQ(loadStepCount, 96);
+    EXPECT_EQ(Loaded(13), u"");
+    EXPECT_TRUE(boxes.empty());
+
+    // A later return to the title finds the schedule done.
+    vars().loadPending = 1;
+    EXPECT_EQ(StepLoads(0), std::set<int>{});
+    EXPECT_EQ(vars().loadPending, 0);
+}
+
+TEST_F(CReSurTest, FirstStepPutsTheRenderedAsciiPagesOverRows6And7) {
+    ASSERT_TRUE(CReSur().LoadStep(0));
+    ASSERT_TRUE(gr().HasTexture(5) && gr().HasTexture(6) && gr().HasTexture(7));
+    EXPECT_NE(Texels(6), Texels(5));  // all three rows name the same image
+    EXPECT_NE(Texels(7), Texels(5));
+    EXPECT_NE(Texels(7), Texels(6));
+    EXPECT_EQ(Loaded(6), u"a.png");
+}
+
+TEST_F(CReSurTest, FailedImageEndsTheStepWithoutAdvancing) {
+    Name(3, u"missing.png");
+    EXPECT_EQ(StepLoads(0, false), Range(0, 2));
+    EXPECT_EQ(loadStepCount, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, dir.ProgramPath("missing.png") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].caption, u"Message");
+}
+
+TEST_F(CReSurTest, LeaderSheetIsTheFirstPresentMembersMapSheet) {
+    Name(24 + 41, u"c.png");
+    vars().partyCount = 3;
+    vars().partyOrder[0] = 40;
+    vars().partyOrder[1] = 41;
+    vars().partyOrder[2] = 42;
+    vars().absent[40] = 1;
+    ASSERT_TRUE(CReSur().ReloadLeaderSheet());
+    EXPECT_EQ(Loaded(kLeaderSlot), u"c.png");
+    ASSERT_TRUE(gr().HasTexture(kLeaderSlot));
+    CLoadTex direct(&gr());
+    ASSERT_TRUE(direct.LoadPngTexture(1000, dir.ProgramPath("c.png")));
+    ASSERT_TRUE(direct.LoadPngTexture(1001, dir.ProgramPath("b.png")));
+    EXPECT_EQ(Texels(kLeaderSlot), Texels(1000));
+    EXPECT_NE(Texels(kLeaderSlot), Texels(1001));
+}
+
+TEST_F(CReSurTest, WithNobodyPresentTheLeaderSheetStaysAsItWas) {
+    vars().absent[kHero] = 1;
+    std::vector<uint16_t> texels(512 * 512, 0x1234);
+    ASSERT_TRUE(gr().GetDevice()->CreateTexture(kLeaderSlot, gpu::Format::B5G5R5A1, 512, 512,
+                                                texels.data()));
+    const std::vector<uint8_t> before = Texels(kLeaderSlot);
+    EXPECT_TRUE(CReSur().ReloadLeaderSheet());
+    EXPECT_EQ(Texels(kLeaderSlot), before);
+    EXPECT_EQ(Loaded(kLeaderSlot), u"");
+}
+
+TEST_F(CReSurTest, ScenarioReloadReplacesOnlyRowsWhoseNamesChanged) {
+    vars().loadPending = 0;
+    tables().loadedGraphics = tables().graphicsList;
+    EXPECT_EQ(StepLoads(2), std::set<int>{kLeaderSlot});  // same names: the leader only
+    EXPECT_EQ(StepLoads(3), std::set<int>{kLeaderSlot});
+
+    Name(165, u"b.png");
+    Name(170, u"null0000.png");  // loaded like any other name here
+    Name(300, u"c.png");
+    Name(430, u"c.png");  // an atlas row: never loaded
+    EXPECT_EQ(StepLoads(2), (std::set<int>{165, 170, kLeaderSlot}));
+    EXPECT_EQ(StepLoads(3), (std::set<int>{300, kLeaderSlot}));
+    EXPECT_EQ(Loaded(300), u"c.png");
+    EXPECT_EQ(Loaded(430), u"");
+    // The leader's own row now differs from slot 184's name, so a shared reload redoes it.
+    EXPECT_EQ(StepLoads(2), std::set<int>{kLeaderSlot});
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CReSurTest, AfterDeviceRecreationEveryHeldTextureComesBack) {
+    for (int s = 0; s < 3; ++s) ASSERT_TRUE(CReSur().LoadStep(0));
+    vars().loadPending = 0;
+    Name(165, u"c.png");
+    ASSERT_TRUE(CReSur().LoadStep(2));
+    std::map<int, std::vector<uint8_t>> before;
+    for (int s : Held()) before[s] = Texels(s);
+    ASSERT_TRUE(before.count(6) && before.count(kAtlas + 2) && before.count(165) &&
+                before.count(kLeaderSlot));
+
+    gr().ReleaseAll();
+    gr().ResetPointers();
+    ASSERT_GE(gr().InitDevice(), 0);
+    ASSERT_TRUE(Held().empty());
+    vars().loadPending = 1;
+    CReSur view;
+    ASSERT_TRUE(view.ReloadHeldTextures());
+    ASSERT_TRUE(view.LoadStep(0));
+    // Everything held before is back, texel for texel; the schedule carried on
+    // from where it was with step 3.
+    std::set<int> expected = Range(30, 39, {kAtlas + 3});
+    for (auto& [slot, texels] : before) {
+        expected.insert(slot);
+        ASSERT_TRUE(gr().HasTexture(slot)) << slot;
+        EXPECT_TRUE(Texels(slot) == texels) << slot;
+    }
+    EXPECT_EQ(Held(), expected);
+    EXPECT_EQ(loadStepCount, 4);
+}
+
+}  // namespace
