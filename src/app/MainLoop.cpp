@@ -100,10 +100,11 @@ bool WndProc(const plat::Event& ev, WindowContext& win) {
         case plat::Ev::Quit:
             return false;
         case plat::Ev::Close:
-            // WM_CLOSE: show the cursor, minimise and destroy; destruction posts the quit.
+            // WM_CLOSE: show the cursor, minimise and post the quit. The window is
+            // destroyed after the loop: the frame still to run (the title's load
+            // step) makes textures through its GL context.
             plat::ShowCursor();
             plat::MinimizeMainWindow();
-            plat::DestroyMainWindow();
             plat::PostQuit();
             break;
         case plat::Ev::Activate:
@@ -147,7 +148,13 @@ bool RunOneFrame(FramePacer& pacer, WindowContext& win, LoopEnd& end) {
     // 4. Scene and rendering.
     const bool active = sys.runtime.appActive != 0;
     if (active) {
-        if (SceneFrameFn frame = SceneFrameFor(sceneId)) frame();
+        if (SceneFrameFn frame = SceneFrameFor(sceneId)) {
+            // The title fails only on a load step, whose message it has shown.
+            if (frame() == 0 && sceneId == kSceneTitle) {
+                end = LoopEnd::Failed;
+                return false;
+            }
+        }
         if (pacer.TakeRender()) game.graphics->RenderFrame();
     }
     // 5. Idle sound-effect voices.

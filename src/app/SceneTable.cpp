@@ -1,9 +1,12 @@
 #include "app/SceneTable.h"
 
 #include "battle_scene/RunBattleFrame.h"
+#include "menu/RunTitleFrame.h"
 
 SceneFrameFn SceneFrameFor(int sceneId) {
     switch (sceneId) {
+        case kSceneTitle:
+            return RunTitleFrame;
         case kSceneBattle:
             return RunBattleFrame;
         default:
