@@ -96,4 +96,47 @@ TEST(TitleEndToEnd, TheTitleShowsItsLogoAndEntriesAndStartsANewGame) {
     EXPECT_GT(entry, 4 * sky);
 }
 
+TEST(TitleEndToEnd, AFailedLoadStepOnTheTitleIsShownOnceAndEndsTheProgram) {
+    TempDir dir;
+    const fs::path generated = fs::path(TAVO_BUILD_DIR) / "data";
+    fs::copy_file(fs::path(TAVO_BUILD_DIR) / "tavo", dir / "tavo");
+    fs::create_directory(dir / "data");
+    for (const auto& e : fs::directory_iterator(generated))
+        if (e.path().filename() != "grp")
+            fs::create_directory_symlink(e.path(), dir / "data" / e.path().filename().string());
+    fs::create_directory(dir / "data" / "grp");
+    for (const auto& e : fs::directory_iterator(generated / "grp"))
+        if (e.path().filename() != "grp_0003.txt")
+            fs::create_symlink(e.path(), dir / "data" / "grp" / e.path().filename().string());
+    // Row 15 is loaded by the second step, the title's first.
+    std::ifstream list(generated / "grp" / "grp_0003.txt", std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(list)), {});
+    std::u16string text;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+        text += static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+    size_t at = 0;
+    for (int row = 0; row < 15; ++row) at = text.find(u"\r\n", at) + 2;
+    text.replace(at, text.find(u"\r\n", at) - at, u"grp\\missing0.png");
+    dir.Write("data/grp/grp_0003.txt", Utf16Bytes(text));
+    fs::create_directory(dir / "run");
+    dir.Write("dir.txt", Utf16Bytes(u"data\\"));
+
+    Child child(dir / "tavo",
+                {{"SDL_VIDEODRIVER", "offscreen"},
+                 {"XDG_RUNTIME_DIR", (dir / "run").string()},
+                 {"ALSOFT_DRIVERS", "null"},
+                 {"TAVO_SCRIPT_KEYS", "600:esc"},
+                 {"ASAN_OPTIONS", "detect_leaks=0"}},
+                dir / "err.txt");
+    const ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 0);
+    const std::string box = "[Error] 失敗しました。4";
+    const size_t first = r.err.find(box);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(box, first + 1), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("missing0.png"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "Game.ini"));  // a failure exit writes no settings
+}
+
 }  // namespace
