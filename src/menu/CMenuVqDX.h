@@ -11,7 +11,6 @@ class CXi;
 class CXa2;
 
 constexpr int kGlyphCellPixels = 25;
-constexpr int kFaceSheetSlot = 131;
 
 class CMenuVqDX : public Menu {
   public:

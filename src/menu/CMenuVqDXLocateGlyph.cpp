@@ -1,6 +1,6 @@
 #include "menu/CMenuVqDX.h"
 #include "menu/GlyphRanges.h"
-#include "render/CFontDX.h"
+#include "render/TextureSlots.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ int RepertoireIndex(char16_t code) {
 int CMenuVqDX::LocateGlyph(GlyphCell* cell) {
     const int i = RepertoireIndex(cell->code);
     const int k = i % kGlyphsPerPage;
-    cell->slot = kGlyphAtlasFirstSlot + i / kGlyphsPerPage;
+    cell->slot = texslot::kGlyphAtlas + i / kGlyphsPerPage;
     cell->srcX = kGlyphCellPixels * (k % kGlyphsPerRow);
     cell->srcY = kGlyphCellPixels * (k / kGlyphsPerRow);
     return 1;

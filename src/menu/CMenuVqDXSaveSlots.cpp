@@ -11,8 +11,8 @@
 #include "menu/SaveSlotFiles.h"
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
-#include "render/CFontDX.h"
 #include "render/SpriteRecord.h"
+#include "render/TextureSlots.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void CMenuVqDX::DrawSaveSlotTimes() {
             const auto c = static_cast<unsigned char>(text[i]);
             Put(*graphics, TextX(s) + kTimeAdvance * i, y, kAsciiW, kAsciiH,
                 (c % kAsciiPerRow) * kAsciiW, (c / kAsciiPerRow) * kAsciiH, kAsciiW, kAsciiH,
-                kAsciiPlainSlot);
+                texslot::kAsciiPlainSlot);
         }
     }
 }
@@ -132,7 +132,7 @@ bool CMenuVqDX::DrawSaveSlotContents() {
             if (image.absent[d] != 0) continue;
             Put(*graphics, kFacesX + kCellW * (s % kColumns) + kFaceStride * k,
                 CellY(s) + kCaptionY, kFaceW, kFaceH, (d % kFacesPerRow) * kFaceW,
-                (d / kFacesPerRow) * kFaceH, kFaceW, kFaceH, kFaceSheetSlot);
+                (d / kFacesPerRow) * kFaceH, kFaceW, kFaceH, texslot::kFaceSheetSlot);
         }
     }
     return allRead;

@@ -4,6 +4,7 @@
 #include "data/MapSceneEntity.h"
 #include "render/CDx_Gr.h"
 #include "render/SpriteRecord.h"
+#include "render/TextureSlots.h"
 
 namespace {
 
@@ -80,19 +81,19 @@ void CTitleVqDX::TitleDraw() {
     StepBounce(t);
 
     if (vars.loadPending != 0) {
-        Put(kTitleSheetSlot, kLoadingPicture, 0, 0);
-        Put(kTitleSheetSlot, kLoadingSign, kLoadingSignX, kLoadingSignY + t.bounce);
+        Put(texslot::kTitleSheetSlot, kLoadingPicture, 0, 0);
+        Put(texslot::kTitleSheetSlot, kLoadingSign, kLoadingSignX, kLoadingSignY + t.bounce);
         return;
     }
 
     t.scrollOffset = (t.scrollOffset + kScrollStep) % kScrollPeriod;
-    Put(kTitleBackgroundSlot, kBackground, kBackgroundX, t.scrollOffset);
-    Put(kTitleBackgroundSlot, kBackground, kBackgroundX, t.scrollOffset - kScrollPeriod);
-    Put(kTitleSheetSlot, kLogo, kLogoX, kLogoY);
+    Put(texslot::kTitleBackgroundSlot, kBackground, kBackgroundX, t.scrollOffset);
+    Put(texslot::kTitleBackgroundSlot, kBackground, kBackgroundX, t.scrollOffset - kScrollPeriod);
+    Put(texslot::kTitleSheetSlot, kLogo, kLogoX, kLogoY);
     const bool onNewGame = vars.titleCursor == kEntryNewGame;
     const bool onContinue = vars.titleCursor == kEntryContinue;
-    Put(kTitleSheetSlot, kNewGame, kEntryX,
+    Put(texslot::kTitleSheetSlot, kNewGame, kEntryX,
         onNewGame ? kNewGameY + t.bounce : kNewGameY + kEntryRestDrop);
-    Put(kTitleSheetSlot, kContinue, kEntryX,
+    Put(texslot::kTitleSheetSlot, kContinue, kEntryX,
         onContinue ? kContinueY + t.bounce : kContinueY + kEntryRestDrop);
 }

@@ -7,8 +7,6 @@
 class CXa2;
 class System;
 
-constexpr int kTitleBackgroundSlot = 0;
-constexpr int kTitleSheetSlot = 2;
 constexpr int kNewGameScenario = 901;
 constexpr int kNewGameMapX = 2208;  // cell 46, 57
 constexpr int kNewGameMapY = 2736;

@@ -4,6 +4,7 @@
 #include "data/MapSceneEntity.h"
 #include "render/CDx_Gr.h"
 #include "render/SpriteRecord.h"
+#include "render/TextureSlots.h"
 
 uint32_t cursorBarColour = kCursorColourAtStart;
 uint32_t largeCursorColour = kCursorColourAtStart;
@@ -42,7 +43,7 @@ void Put(int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, uin
     s.scaleY = 1.0f;
     s.blendMode = 0;
     s.colour = colour;
-    s.slot = kWindowSkinSlot;
+    s.slot = texslot::kWindowSkinSlot;
     theGame->graphics->AddSprite(&s);
 }
 

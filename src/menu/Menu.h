@@ -5,7 +5,6 @@
 
 class MapSceneEntity;
 
-constexpr int kWindowSkinSlot = 5;
 constexpr int kOpenSteps = 8;  // an open counter runs 0..8
 constexpr uint32_t kCursorColourAtStart = 0xBFFFFFFF;
 
