@@ -1,5 +1,5 @@
-// Test hook: TAVO_SAVE_FRAME="N:file.ppm" writes the Nth presented frame (from
-// 1) as a binary PPM, so unattended runs can check what was on the screen.
+// Test hook: TAVO_SAVE_FRAME="N:file.ppm[,M:other.ppm]" writes the Nth presented
+// frame (from 1) as a binary PPM, so unattended runs can check the screen.
 #pragma once
 #include <cstdint>
 #include <vector>

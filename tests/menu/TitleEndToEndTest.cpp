@@ -62,15 +62,16 @@ TEST(TitleEndToEnd, TheTitleShowsItsLogoAndEntriesAndStartsANewGame) {
     fs::create_directory(dir / "run");
     dir.Write("dir.txt", Utf16Bytes(u"data\\"));
     const fs::path shot = dir / "title.ppm";
+    const fs::path started = dir / "started.ppm";
     // The load takes 96 frames and the entries 9 more; the frame is kept at 130.
     // Then: to Continue, open and close the grid, back to New game, start it.
-    const std::string keys = "140:down,150:z,175:x,200:up,215:z,330:esc";
+    const std::string keys = "140:down,150:z,175:x,200:up,215:z,360:esc";
     Child child(dir / "tavo",
                 {{"SDL_VIDEODRIVER", "offscreen"},
                  {"XDG_RUNTIME_DIR", (dir / "run").string()},
                  {"ALSOFT_DRIVERS", "null"},
                  {"TAVO_SCRIPT_KEYS", keys},
-                 {"TAVO_SAVE_FRAME", "130:" + shot.string()},
+                 {"TAVO_SAVE_FRAME", "130:" + shot.string() + ",330:" + started.string()},
                  {"ASAN_OPTIONS", "detect_leaks=0"}},
                 dir / "err.txt");
     const ChildResult r = child.Wait();
@@ -94,6 +95,12 @@ TEST(TitleEndToEnd, TheTitleShowsItsLogoAndEntriesAndStartsANewGame) {
     const int sky = f.Count(100, 470, 388, 550, White);
     EXPECT_GT(entry, 1500);
     EXPECT_GT(entry, 4 * sky);
+
+    // The new game faded the title out and left it: the screen stays black (the
+    // field draws nothing yet), where a failed start would have faded back in.
+    Frame after;
+    ASSERT_TRUE(ReadPpm(started, after)) << r.err;
+    EXPECT_LT(after.Count(0, 0, 1280, 720, NotBlack), 1280 * 720 / 100);
 }
 
 TEST(TitleEndToEnd, AFailedLoadStepOnTheTitleIsShownOnceAndEndsTheProgram) {
