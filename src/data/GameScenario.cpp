@@ -8,20 +8,18 @@
 #include "audio/RewindBgmTrack.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
-#include "data/ScenarioCalls.h"
 #include "data/ScenarioFiles.h"
 #include "data/ShowFileError.h"
 #include "field/CBGVqDX.h"
 #include "platform/Files.h"
 #include "platform/WStr.h"
+#include "render/CReSur.h"
 
 namespace {
 
 constexpr int kNameUnits = 100;
 constexpr int kNameCopyUnits = 42;
 constexpr int kDigitCount = 3;
-constexpr int kSharedRowsKind = 3;
-constexpr int kScenarioRowsKind = 2;
 
 constexpr int kMapFileRow = 0;
 constexpr int kFirstPageFileRow = 1;
@@ -149,9 +147,10 @@ bool Game::LoadScenarioData(std::u16string_view fileListName, std::u16string_vie
     PlaceActorsOnStartCells(world);
     // 6, 7. The area's graphics rows, then the shared rows.
     if (!files.ReadScenarioGraphicsList(DataPath(sys, graphicsListName).View())) return false;
-    if (!ReloadChangedRows(kScenarioRowsKind)) return false;
+    CReSur textures(graphics, system, mapScene);
+    if (!textures.LoadStep(kLoadScenarioRows)) return false;
     if (!files.ReadSharedGraphicsList(DataPath(sys, sharedListName).View())) return false;
-    if (!ReloadChangedRows(kSharedRowsKind)) return false;
+    if (!textures.LoadStep(kLoadSharedRows)) return false;
     // 8. Formations.
     if (!LoadFormations(sys, world, files)) return false;
     // 9. A pending music restart.

@@ -9,9 +9,13 @@
 
 #include "app/Game.h"
 #include "app/System.h"
+#include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "platform/Gpu.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
+#include "render/CDx_Gr.h"
+#include "render/TextureSlots.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -48,6 +52,9 @@ class ScenarioLoadTest : public ::testing::Test {
     void SetUp() override {
         game = std::make_unique<Game>();
         theGame = game.get();
+        game->graphics->UseDevice(gpu::MakeRecordingDevice(&gpuCalls));
+        game->graphics->AttachGame();
+        ASSERT_GE(game->graphics->InitDevice(), 0);
         wstr::Copy(game->system->dataFolder, kPathUnits, dir.ProgramPath() + u"\\");
         plat::SetMessageSink(
             [this](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
@@ -59,6 +66,15 @@ class ScenarioLoadTest : public ::testing::Test {
         dir.Write("scn/scn901_0.txt", Utf16Bytes(list));
         dir.Write("scn/scn901_1.txt", Utf16Bytes(u"tile901a.png\r\n"));
         dir.Write("scn/scn000_2.txt", Utf16Bytes(u"chr0001.png\r\n"));
+        // The images the lists name, and the leader's map sheet row of the main list.
+        const std::filesystem::path image =
+            std::filesystem::path(TAVO_BUILD_DIR) / "data" / "grp" / "blank000.png";
+        for (const char* name : {"tile901a.png", "chr0001.png"})
+            std::filesystem::copy_file(image, dir / name);
+        const int leader = world().GetVariables().partyOrder[0];
+        wstr::Copy(
+            world().GetSceneTables().graphicsList.rows[texslot::kCharacterMapSheetFirst + leader],
+            kFileListRowUnits, u"chr0001.png");
         dir.Write("map/map901.dat",
                   MapFile(kColumns, kRows,
                           {{5, 3, 2}, {1, 4, 2}, {7, 3, 2}, {2, 2, 4}, {0, 0, 256}, {3, 3, 1}}));
@@ -99,6 +115,7 @@ class ScenarioLoadTest : public ::testing::Test {
     std::u16string FilePath(const std::u16string& name) { return dir.ProgramPath() + u"\\" + name; }
 
     TempDir dir;
+    gpu::Recording gpuCalls;
     std::unique_ptr<Game> game;
     std::vector<std::u16string> boxes;
 };
@@ -246,6 +263,10 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
 TEST(ScenarioLoadSampleData, TheFirstAreaLoadsFromTheGeneratedFolder) {
     auto game = std::make_unique<Game>();
     theGame = game.get();
+    gpu::Recording gpuCalls;
+    game->graphics->UseDevice(gpu::MakeRecordingDevice(&gpuCalls));
+    game->graphics->AttachGame();
+    ASSERT_GE(game->graphics->InitDevice(), 0);
     std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
     for (char16_t& c : folder)
         if (c == u'/') c = u'\\';
@@ -253,6 +274,8 @@ TEST(ScenarioLoadSampleData, TheFirstAreaLoadsFromTheGeneratedFolder) {
     std::vector<std::u16string> boxes;
     plat::SetMessageSink(
         [&](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
+    // Start-up has read the main graphics list, which names the leader's map sheet.
+    CLoadFile(game->system, game->mapScene).ReadGraphicsList(folder + u"grp\\grp_0003.txt");
     const bool loaded = game->LoadScenario(901);
     plat::SetMessageSink({});
     EXPECT_TRUE(loaded);
