@@ -35,8 +35,15 @@ class TitleTest : public menutest::MenuFixture {
         UseDataFolder(fs::path(TAVO_BUILD_DIR) / "data");
         vars().loadPending = 0;
     }
+    // A data folder with its graphics lists read, as the start-up load leaves them.
     void UseDataFolder(const fs::path& p) {
-        wstr::Copy(sys().dataFolder, kPathUnits, ProgramForm(p));
+        const std::u16string folder = ProgramForm(p);
+        wstr::Copy(sys().dataFolder, kPathUnits, folder);
+        if (!fs::exists(p / "grp")) return;
+        CLoadFile files(&sys(), &world());
+        ASSERT_TRUE(files.ReadGraphicsList(folder + u"grp\\grp_0003.txt"));
+        ASSERT_TRUE(files.ReadScenarioGraphicsList(folder + u"scn\\scn000_1.txt"));
+        ASSERT_TRUE(files.ReadSharedGraphicsList(folder + u"scn\\scn000_2.txt"));
     }
     // One title frame with these buttons and directions held.
     void Frame(int buttons = 0, int directions = 0) {
@@ -155,7 +162,7 @@ TEST_F(TitleTest, NewGameStartsInArea901AtItsStartCell) {
     Black();
     Frame();
 
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.empty()) << wstr::ToUtf8(boxes.empty() ? u"" : boxes[0]);
     EXPECT_EQ(vars().SceneId, kSceneField);
     EXPECT_EQ(vars().scenarioNumber, 901);
     EXPECT_EQ(vars().previousScenario, 901);
