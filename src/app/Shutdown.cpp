@@ -21,10 +21,10 @@ std::u16string FontPath() {
 }  // namespace
 
 void AddGameFont() {
-    (void)FontPath();
+    plat::AddFontFile(FontPath());
 }
 void RemoveGameFont() {
-    (void)FontPath();
+    plat::RemoveFontFile(FontPath());
 }
 
 bool Shutdown() {
