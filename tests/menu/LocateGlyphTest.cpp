@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "menu/CMenuVqDX.h"
+#include "menu/GlyphRanges.h"
 #include "menu/MenuTestSupport.h"
+#include "platform/WStr.h"
+#include "render/CReSur.h"
 
 namespace {
 
@@ -32,6 +38,31 @@ TEST_F(LocateGlyphTest, CellsFollowTheRepertoireOrder) {
         EXPECT_EQ(cell.srcX, c.srcX) << std::hex << int(c.code);
         EXPECT_EQ(cell.srcY, c.srcY) << std::hex << int(c.code);
     }
+}
+
+// The atlas is rendered from the repertoire the start-up load builds: every
+// entry must be found in the cell it was rendered into.
+TEST_F(LocateGlyphTest, EveryRepertoireEntryIsFoundInItsOwnCell) {
+    std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
+    for (char16_t& c : folder)
+        if (c == u'/') c = u'\\';
+    wstr::Copy(sys().dataFolder, kPathUnits, folder);
+    sys().runtime.soundMode = kSoundOff;
+    loadStepCount = 0;
+    ASSERT_TRUE(game->LoadGameData());
+    loadStepCount = kLoadStepTotal;
+    const char16_t* repertoire = world().GetTables().GlyphRepertoire;
+    CMenuVqDX view;
+    int wrong = 0;
+    for (int i = 0; i < kGlyphRepertoireSize; ++i) {
+        GlyphCell cell{repertoire[i], 0, 0, 0};
+        view.LocateGlyph(&cell);
+        const int k = i % 400;
+        if (cell.slot != 424 + i / 400 || cell.srcX != 25 * (k % 20) || cell.srcY != 25 * (k / 20))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(repertoire[kGlyphRepertoireSize], 0);
 }
 
 }  // namespace
