@@ -13,6 +13,7 @@
 #include "audio/CLoadSnd.h"
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
+#include "data/GlyphRanges.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
 #include "platform/MessageBox.h"
@@ -44,14 +45,6 @@ constexpr char16_t kGraphicsListFailed[] = u"失敗しました。1";
 constexpr char16_t kScenarioListFailed[] = u"失敗しました。2";
 constexpr char16_t kSharedListFailed[] = u"失敗しました。3";
 constexpr char16_t kLoadStepFailed[] = u"失敗しました。4";
-
-struct GlyphRange {
-    char16_t first, last;
-};
-constexpr GlyphRange kGlyphRanges[] = {
-    {0x0020, 0x007F}, {0x2160, 0x217F}, {0x25A0, 0x25FF}, {0x3000, 0x30FF},
-    {0x31F0, 0x31FF}, {0x4E00, 0x9FFF}, {0xFF00, 0xFFEF},
-};
 
 // Data folder + relative name, bounded to one path buffer.
 struct DataPath {
@@ -120,7 +113,8 @@ void BuildGlyphRepertoire(GameTables& t) {
     std::fill(std::begin(t.GlyphRepertoire), std::end(t.GlyphRepertoire), 0);
     int n = 0;
     for (const GlyphRange& r : kGlyphRanges)
-        for (int c = r.first; c <= r.last; ++c) t.GlyphRepertoire[n++] = static_cast<char16_t>(c);
+        for (int k = 0; k < r.count; ++k)
+            t.GlyphRepertoire[n++] = static_cast<char16_t>(r.first + k);
 }
 
 bool LoadSounds(const System& sys, CLoadFile& files, MapSceneEntity& world) {

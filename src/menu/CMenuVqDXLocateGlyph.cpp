@@ -1,5 +1,5 @@
 #include "menu/CMenuVqDX.h"
-#include "menu/GlyphRanges.h"
+#include "data/GlyphRanges.h"
 #include "render/TextureSlots.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "menu/CMenuVqDX.h"
-#include "menu/GlyphRanges.h"
+#include "data/GlyphRanges.h"
 #include "menu/MenuTestSupport.h"
 #include "platform/WStr.h"
 #include "render/CReSur.h"
