@@ -17,7 +17,6 @@ namespace {
 
 constexpr uint32_t kWhiteRgb = 0x00FFFFFF;
 constexpr int kAlphaShift = 24;
-constexpr int kBlendNormal = 0;
 
 constexpr int kMaskBar = 256;        // thickness of each bar
 constexpr int kMaskSideSpan = 512;   // the bars reach 256 past both ends
@@ -33,21 +32,8 @@ constexpr int kAsciiColumns = 16;
 constexpr int kCounterChars = 36;
 
 SpriteRecord Tile(int x, int y, int w, int h, uint32_t colour) {
-    SpriteRecord s{};
-    s.x = x;
-    s.y = y;
-    s.w = w;
-    s.h = h;
-    s.srcX = texslot::kFadeTileSource.x;
-    s.srcY = texslot::kFadeTileSource.y;
-    s.srcW = texslot::kFadeTileSource.w;
-    s.srcH = texslot::kFadeTileSource.h;
-    s.scaleX = 1.0f;
-    s.scaleY = 1.0f;
-    s.blendMode = kBlendNormal;
-    s.colour = colour;
-    s.slot = texslot::kSystemSheetSlot;
-    return s;
+    const auto& src = texslot::kFadeTileSource;
+    return PlainSprite(x, y, w, h, src.x, src.y, src.w, src.h, texslot::kSystemSheetSlot, colour);
 }
 
 }  // namespace
@@ -88,20 +74,10 @@ void CObjectVqDX::DrawDebugCounters() {
                   v.levelUpPageCharacter, v.levelUpFlag[0], battleScene->GetControl()->phase);
     for (int i = 0; i < kCounterChars && line[i] != 0; ++i) {
         const int code = static_cast<unsigned char>(line[i]);
-        SpriteRecord s{};
-        s.x = kCounterAdvance * i;
-        s.y = kCounterY;
-        s.w = kAsciiCellW;
-        s.h = kAsciiCellH;
-        s.srcX = (code % kAsciiColumns) * kAsciiCellW;
-        s.srcY = (code / kAsciiColumns) * kAsciiCellH;
-        s.srcW = kAsciiCellW;
-        s.srcH = kAsciiCellH;
-        s.scaleX = 1.0f;
-        s.scaleY = 1.0f;
-        s.blendMode = kBlendNormal;
-        s.colour = kOpaqueWhite;
-        s.slot = texslot::kAsciiPlainSlot;
+        SpriteRecord s =
+            PlainSprite(kCounterAdvance * i, kCounterY, kAsciiCellW, kAsciiCellH,
+                        (code % kAsciiColumns) * kAsciiCellW, (code / kAsciiColumns) * kAsciiCellH,
+                        kAsciiCellW, kAsciiCellH, texslot::kAsciiPlainSlot, kOpaqueWhite);
         graphics->AddSprite(&s);
     }
 }

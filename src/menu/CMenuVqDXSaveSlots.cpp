@@ -53,19 +53,7 @@ int CellY(int slot) {
 }
 
 void Put(CDx_Gr& gr, int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, int slot) {
-    SpriteRecord s{};
-    s.x = x;
-    s.y = y;
-    s.w = w;
-    s.h = h;
-    s.srcX = srcX;
-    s.srcY = srcY;
-    s.srcW = srcW;
-    s.srcH = srcH;
-    s.scaleX = 1.0f;
-    s.scaleY = 1.0f;
-    s.colour = kWhite;
-    s.slot = slot;
+    SpriteRecord s = PlainSprite(x, y, w, h, srcX, srcY, srcW, srcH, slot, kWhite);
     gr.AddSprite(&s);
 }
 

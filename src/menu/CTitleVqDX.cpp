@@ -35,19 +35,8 @@ constexpr int kContinueY = 553;
 constexpr int kEntryRestDrop = 8;  // an entry not chosen rests this far below its bounce top
 
 void Put(int slot, const Rect& src, int x, int y) {
-    SpriteRecord s{};
-    s.x = x;
-    s.y = y;
-    s.w = src.w * kPictureScale;
-    s.h = src.h * kPictureScale;
-    s.srcX = src.x;
-    s.srcY = src.y;
-    s.srcW = src.w;
-    s.srcH = src.h;
-    s.scaleX = 1.0f;
-    s.scaleY = 1.0f;
-    s.colour = kWhite;
-    s.slot = slot;
+    SpriteRecord s = PlainSprite(x, y, src.w * kPictureScale, src.h * kPictureScale, src.x, src.y,
+                                 src.w, src.h, slot, kWhite);
     theGame->graphics->AddSprite(&s);
 }
 

@@ -30,20 +30,8 @@ constexpr int kLargeCursorW = 158;
 constexpr int kLargeCursorH = 88;
 
 void Put(int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH, uint32_t colour) {
-    SpriteRecord s{};
-    s.x = x;
-    s.y = y;
-    s.w = w;
-    s.h = h;
-    s.srcX = srcX;
-    s.srcY = srcY;
-    s.srcW = srcW;
-    s.srcH = srcH;
-    s.scaleX = 1.0f;
-    s.scaleY = 1.0f;
-    s.blendMode = 0;
-    s.colour = colour;
-    s.slot = texslot::kWindowSkinSlot;
+    SpriteRecord s =
+        PlainSprite(x, y, w, h, srcX, srcY, srcW, srcH, texslot::kWindowSkinSlot, colour);
     theGame->graphics->AddSprite(&s);
 }
 

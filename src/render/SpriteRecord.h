@@ -29,3 +29,24 @@ struct SpriteRecord {
     int32_t slot;       // TextureSlot 0..1567
 };
 static_assert(sizeof(SpriteRecord) == 23 * 4);
+
+constexpr uint32_t kSpriteOpaqueWhite = 0xFFFFFFFF;
+
+// A plain sprite: no flip, scale 1, no rotation, blend mode 0; every other field zero.
+inline SpriteRecord PlainSprite(int x, int y, int w, int h, int srcX, int srcY, int srcW, int srcH,
+                                int slot, uint32_t colour = kSpriteOpaqueWhite) {
+    SpriteRecord s{};
+    s.x = x;
+    s.y = y;
+    s.w = w;
+    s.h = h;
+    s.srcX = srcX;
+    s.srcY = srcY;
+    s.srcW = srcW;
+    s.srcH = srcH;
+    s.scaleX = 1.0f;
+    s.scaleY = 1.0f;
+    s.colour = colour;
+    s.slot = slot;
+    return s;
+}

@@ -177,7 +177,9 @@ TEST(CDx_GrDevice, RecoverDeviceRecreatesAHungOrResetDevice) {
         EXPECT_EQ(r.gr->RecoverDevice(), c.result);
         EXPECT_EQ(r.rec.creates, c.creates);
         ASSERT_EQ(boxes.size(), c.boxes);
-        if (c.boxes) EXPECT_EQ(boxes[0], u"失敗しました。");
+        if (c.boxes) {
+            EXPECT_EQ(boxes[0], u"失敗しました。");
+        }
         plat::SetMessageSink({});
     }
 }
