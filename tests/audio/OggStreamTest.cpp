@@ -49,7 +49,9 @@ TEST_F(OggStream, LoopsAtTheLoopEndKeepingTheReadThatReachedIt) {
     ASSERT_GE(runs.size(), 5u) << "the stream must follow the track";
     EXPECT_EQ(runs[0].from, 0);
     for (size_t i = 0; i + 1 < runs.size(); ++i) {
-        if (i > 0) EXPECT_EQ(runs[i].from, 44100);
+        if (i > 0) {
+            EXPECT_EQ(runs[i].from, 44100);
+        }
         EXPECT_GE(runs[i].to, loopEnd) << "pass " << i << " cut short";
         EXPECT_LT(runs[i].to, loopEnd + kMaxReadFrames) << "pass " << i << " ran on";
     }
