@@ -188,11 +188,13 @@ bool CTitleVqDX::StartContinue() {
 }
 
 // A start that failed: the loader has shown its message; the title fades back
-// in and its entries open again, so the start is not retried every frame.
+// in and its entries open again, so the start is not retried every frame. The
+// slot it applied is forgotten: a later confirm on another slot must not start it.
 void CTitleVqDX::ReturnToEntries() {
     GameVariables& vars = mapScene->vars;
     MenuState& m = mapScene->menuState;
     vars.SceneId = kSceneTitle;
+    vars.selectedSlotExists = 0;
     vars.fadeOutRequest = 0;
     vars.fadeInRequest = 1;
     m.memberWindow = kWindowClosed;

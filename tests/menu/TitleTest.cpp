@@ -308,4 +308,36 @@ TEST_F(TitleTest, AFailedStartReturnsToTheEntriesOnce) {
     }
 }
 
+TEST_F(TitleTest, AFailedContinueForgetsTheSlotItApplied) {
+    vars().scenarioNumber = 999;  // no such area: the scenario load fails
+    SaveLiveState(3);
+    world().ResetForTitle();
+    vars().loadPending = 0;
+    OpenGrid();
+    MoveGridTo(1, 1);
+    Frames(2, kConfirmButton);
+    Frames(9);
+    Black();
+    Frame();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(vars().SceneId, kSceneTitle);
+    EXPECT_EQ(vars().selectedSlotExists, 0);
+
+    // Back at the entries, Continue again and an empty slot: nothing may start.
+    Frames(60);
+    ASSERT_EQ(menu().memberWindow, kWindowActive);
+    ASSERT_EQ(menu().memberCursor, kEntryContinue);
+    Frame(kConfirmButton);
+    Frames(9, kConfirmButton);
+    Frame();
+    ASSERT_EQ(menu().pageWindow, kWindowActive);
+    menu().rowCursor = 0;
+    menu().columnCursor = 0;
+    Frames(2, kConfirmButton);
+    Frame();
+    EXPECT_EQ(vars().selectedSlotExists, 0);
+    EXPECT_EQ(menu().memberWindow, kWindowActive);
+    EXPECT_EQ(vars().fadeOutRequest, 0);
+}
+
 }  // namespace
