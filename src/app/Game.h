@@ -1,7 +1,10 @@
 // The application object: owns the six long-lived objects of the run. Every
 // other part reaches them through theGame.
 #pragma once
+#include <memory>
 #include <string_view>
+
+#include "app/RollSource.h"
 
 class System;
 class MapSceneEntity;
@@ -33,6 +36,8 @@ class Game {
     // Character statistics (data/).
     bool RecalcCharacters();
     bool LoadBaseStats();
+    // A fresh dice source for one rolling call (see RollSource.h).
+    std::unique_ptr<RollSource> NewRolls() { return rolls->Make(); }
 
     System* system = nullptr;
     MapSceneEntity* mapScene = nullptr;
@@ -40,6 +45,8 @@ class Game {
     CDx_Gr* graphics = nullptr;
     CXi* input = nullptr;
     CXa2* sound = nullptr;
+    // Not owned; tests swap it for a fixed seed or a script.
+    RollFactory* rolls = &ClockSeededRolls();
 };
 
 extern Game* theGame;
