@@ -3,6 +3,8 @@
 // that every scene draws last.
 #pragma once
 
+#include "field/ActorCommand.h"
+
 class System;
 class MapSceneEntity;
 class BattleSceneEntity;
@@ -14,6 +16,19 @@ class CObjectVqDX {
     CObjectVqDX(System* sys, MapSceneEntity* map, BattleSceneEntity* battle, CDx_Gr* gr)
         : system(sys), mapScene(map), battleScene(battle), graphics(gr) {}
     virtual ~CObjectVqDX() = default;
+
+    // Movement, animation and drawing of the map actors.
+    void ReadPlayerMove();
+    void MoveMapActor(int actor);
+    void AnimateMapActor(int actor);
+    void ScrollMapActor(int actor);
+    void DrawMapActor(int drawPosition);
+
+    // Collision and touch triggers of the step an actor is about to take.
+    void CheckMapActorStep(int actor);
+
+    // Next step of a non-player actor standing on a cell.
+    int ThinkMapActor(ActorCommand* command);
 
     // Overlays, queued after every sprite of the scene; they change no state.
     void DrawFade();

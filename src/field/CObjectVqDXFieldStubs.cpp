@@ -1,0 +1,12 @@
+// Placeholders until the movement, collision and walking rules are in.
+#include "field/CObjectVqDX.h"
+
+void CObjectVqDX::ReadPlayerMove() {}
+void CObjectVqDX::MoveMapActor(int) {}
+void CObjectVqDX::AnimateMapActor(int) {}
+void CObjectVqDX::ScrollMapActor(int) {}
+void CObjectVqDX::DrawMapActor(int) {}
+void CObjectVqDX::CheckMapActorStep(int) {}
+int CObjectVqDX::ThinkMapActor(ActorCommand*) {
+    return 0;
+}
