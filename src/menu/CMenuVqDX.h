@@ -25,6 +25,32 @@ class CMenuVqDX : public Menu {
     void DrawSaveSlotTimes();
     bool DrawSaveSlotContents();
 
+    // Message window and typewriter.
+    int WriteMessageText(int sourceKind, int x, int y, int descriptionKind);
+    int DrawPageMarker(int positionKind);
+    int DrawDescription(int listKind, int entry, int screenKind);
+    int DrawMessageWindow();
+    int ResetMessageWriter();
+    int DrawMapOverlay();
+    int CloseMessage();
+
+    // Event messages and the two-way choice.
+    int RunEventMessage(int firstRecord, int pages, int choiceAfter, int closeAtOnce);
+    int UpdateChoice();
+    int FaceTalkPartners();
+
+    // Field menu.
+    int HandleFieldMenuInput();
+    int ClearClosedMenu();
+    int UpdateFieldMenu();
+
+    // Shop.
+    int HandleShopInput();
+    int UpdateShop();
+
+    // Next scene once the screen is black: non-zero the ending, 0 the title.
+    int ChangeSceneAfterFade(int toEnding);
+
     System* system;
     MapSceneEntity* mapScene;
     BattleSceneEntity* battleScene;

@@ -1,5 +1,5 @@
-#include "menu/CMenuVqDX.h"
 #include "data/GlyphRanges.h"
+#include "menu/CMenuVqDX.h"
 #include "render/TextureSlots.h"
 
 namespace {

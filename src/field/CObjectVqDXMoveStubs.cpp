@@ -1,4 +1,4 @@
-// Placeholders until the movement, collision and walking rules are in.
+// Placeholders until the movement rules are in.
 #include "field/CObjectVqDX.h"
 
 void CObjectVqDX::ReadPlayerMove() {}
