@@ -152,7 +152,6 @@ void CObjectVqDX::CheckMapActorStep(int actor) {
         switch (result) {
             case kStepBlocked:
                 StopOnCell(a);
-                a.walkFrame = 0;
                 vars.bumped = 1;
                 break;
             case kStepTouched:
@@ -160,7 +159,6 @@ void CObjectVqDX::CheckMapActorStep(int actor) {
                 break;
             case kStepHeld:
                 StopOnCell(a);
-                a.walkFrame = 0;
                 vars.bumped = 0;
                 break;
             default:
@@ -172,5 +170,6 @@ void CObjectVqDX::CheckMapActorStep(int actor) {
     } else if (result == kStepBlocked) {
         StopOnCell(a);
     }
+    // A stopped or staying actor starts its walk cycle over.
     if (a.dirX == 0 && a.dirY == 0) a.walkFrame = 0;
 }
