@@ -21,6 +21,7 @@ bool g_screenSaverWanted = true;
 bool g_screenSaverChanged = false;
 uint32_t g_mainThreadId = 0;
 int g_lastW = 0, g_lastH = 0;
+EventQueue* g_queue = nullptr;
 
 // Scripted key presses for unattended runs (TAVO_SCRIPT_KEYS="60:esc,30:altenter"):
 // each is pushed as a key event once PumpOne has been called that many times.
@@ -137,7 +138,13 @@ void ShowMainWindow() {
     if (g_window) SDL_ShowWindow(g_window);
 }
 
+void UseEventQueue(EventQueue* queue) {
+    g_queue = queue;
+    g_quitPosted = false;
+}
+
 void MinimizeMainWindow() {
+    if (g_queue) ++g_queue->minimized;
     if (g_window) SDL_MinimizeWindow(g_window);
 }
 
@@ -156,6 +163,12 @@ Event PumpOne() {
     if (g_quitPosted) {
         g_quitPosted = false;
         ev.kind = Ev::Quit;
+        return ev;
+    }
+    if (g_queue) {
+        if (g_queue->events.empty()) return ev;
+        ev = g_queue->events.front();
+        g_queue->events.pop_front();
         return ev;
     }
     if (!g_videoUp) return ev;
@@ -214,10 +227,18 @@ void GetClientSize(int& w, int& h) {
 void SetClientSize(int w, int h) {
     g_lastW = w;
     g_lastH = h;
+    if (g_queue) g_queue->sizesSet.push_back(Rect{0, 0, w, h});
     if (g_window) SDL_SetWindowSize(g_window, w, h);
 }
 
 bool EnterBorderless(Rect& saved) {
+    if (g_queue) {
+        ++g_queue->borderlessEntered;
+        saved = Rect{0, 0, g_lastW, g_lastH};
+        g_lastW = g_queue->display.w;
+        g_lastH = g_queue->display.h;
+        return true;
+    }
     if (!g_window) return false;
     int display = SDL_GetWindowDisplayIndex(g_window);
     SDL_Rect bounds;
@@ -231,6 +252,12 @@ bool EnterBorderless(Rect& saved) {
 }
 
 void LeaveBorderless(const Rect& saved) {
+    if (g_queue) {
+        ++g_queue->borderlessLeft;
+        g_lastW = saved.w;
+        g_lastH = saved.h;
+        return;
+    }
     if (!g_window) return;
     SDL_SetWindowFullscreen(g_window, 0);
     if (saved.w > 0 && saved.h > 0) {
