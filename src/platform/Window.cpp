@@ -216,7 +216,10 @@ Event PumpOne() {
 }
 
 void GetClientSize(int& w, int& h) {
-    if (g_window) {
+    if (g_queue) {
+        w = g_queue->window.w;
+        h = g_queue->window.h;
+    } else if (g_window) {
         SDL_GetWindowSize(g_window, &w, &h);
     } else {
         w = g_lastW;
@@ -225,18 +228,22 @@ void GetClientSize(int& w, int& h) {
 }
 
 void SetClientSize(int w, int h) {
+    if (g_queue) {
+        g_queue->sizesSet.push_back(Rect{0, 0, w, h});
+        g_queue->window.w = w;
+        g_queue->window.h = h;
+        return;
+    }
     g_lastW = w;
     g_lastH = h;
-    if (g_queue) g_queue->sizesSet.push_back(Rect{0, 0, w, h});
     if (g_window) SDL_SetWindowSize(g_window, w, h);
 }
 
 bool EnterBorderless(Rect& saved) {
     if (g_queue) {
         ++g_queue->borderlessEntered;
-        saved = Rect{0, 0, g_lastW, g_lastH};
-        g_lastW = g_queue->display.w;
-        g_lastH = g_queue->display.h;
+        saved = g_queue->window;
+        g_queue->window = g_queue->display;
         return true;
     }
     if (!g_window) return false;
@@ -254,8 +261,7 @@ bool EnterBorderless(Rect& saved) {
 void LeaveBorderless(const Rect& saved) {
     if (g_queue) {
         ++g_queue->borderlessLeft;
-        g_lastW = saved.w;
-        g_lastH = saved.h;
+        if (saved.w > 0 && saved.h > 0) g_queue->window = saved;
         return;
     }
     if (!g_window) return;

@@ -34,6 +34,7 @@ struct Rect {
 struct EventQueue {
     std::deque<Event> events;
     std::vector<Rect> sizesSet;      // every SetClientSize, as {0, 0, w, h}
+    Rect window{0, 0, 1280, 720};    // the window's rectangle
     Rect display{0, 0, 1920, 1080};  // what EnterBorderless covers
     int borderlessEntered = 0;
     int borderlessLeft = 0;

@@ -88,7 +88,7 @@ class LoadGameDataTest : public ::testing::Test, public testsupport::GameFixture
         return to;
     }
     void SoundOn() {
-        rt().soundMode = kSoundOn;
+        rt().soundMode = kSoundOgg;
         ASSERT_TRUE(theGame->sound->Init());
         ASSERT_EQ(rt().audioFailed, 0);
     }

@@ -48,7 +48,7 @@ class FadeTest : public ::testing::Test, public testsupport::GameFixture {
         vars().fadeLevel = 0;
         vars().fadeOutRequest = 0;
         vars().fadeInRequest = 0;
-        rt().soundMode = kSoundOn;
+        rt().soundMode = kSoundOgg;
         rt().audioFailed = 0;
         rt().bgmFadeOut = 0;
         rt().bgmFadeIn = 0;
