@@ -3,35 +3,14 @@
 // and the areas that have no settings.
 #include <gtest/gtest.h>
 
-#include "audio/AudioTestSupport.h"
-#include "audio/COggVStm.h"
-#include "audio/OggTrack.h"
 #include "audio/SoundConstants.h"
 #include "field/CDungeon.h"
 #include "field/EventTestSupport.h"
-#include "support/TempDir.h"
 
 namespace {
 
 class AreaSettings : public eventtest::EventFixture {
   protected:
-    void TearDown() override {
-        for (int t : opened) COggVStm(&sys()).Close(t);
-        EventFixture::TearDown();
-    }
-    // Track t opened and played some way in, so a rewind shows.
-    void OpenPlayedTrack(int t) {
-        const std::string name = "bgm" + std::to_string(t) + ".ogg";
-        dir.Write(name, EncodeOgg(NoiseFrames(4410, 2), 2, 44100));
-        ASSERT_TRUE(COggVStm(&sys()).Open(dir.ProgramPath(name), t));
-        opened.push_back(t);
-        Play(t);
-    }
-    static void Play(int t) {
-        oggTracks[t].lastRead = 4096;
-        oggTracks[t].posInLoop = 12345;
-    }
-    static bool Rewound(int t) { return oggTracks[t].posInLoop == 0 && oggTracks[t].lastRead == 0; }
     // Arrival in `area` from an area whose track was `track`.
     void Arrive(int area, int track) {
         sys().runtime.currentBgm = track;
@@ -41,9 +20,6 @@ class AreaSettings : public eventtest::EventFixture {
         vars().fadeInRequest = 0;
         EXPECT_TRUE(CDungeon().ApplyAreaSettings(area));
     }
-
-    TempDir dir;
-    std::vector<int> opened;
 };
 
 TEST_F(AreaSettings, EachAreaSetsItsEncountersBackdropAndTrackAndEndsTheArrival) {

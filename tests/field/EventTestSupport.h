@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "audio/AudioTestSupport.h"
+#include "audio/COggVStm.h"
+#include "audio/OggTrack.h"
 #include "field/CEvent001.h"
 #include "field/EventOneShots.h"
 #include "menu/MenuTestSupport.h"
 #include "menu/WindowProtocol.h"
+#include "support/TempDir.h"
 
 namespace eventtest {
 
@@ -24,9 +30,24 @@ class EventFixture : public menutest::MenuFixture {
         world().actors[0].stepProgress = 48;
     }
     void TearDown() override {
+        for (int t : openTracks) COggVStm(&sys()).Close(t);
         EventOneShotFlags() = {};
         MenuFixture::TearDown();
     }
+
+    // Music track t opened and played some way in, so that a rewind shows.
+    void OpenPlayedTrack(int t) {
+        const std::string name = "bgm" + std::to_string(t) + ".ogg";
+        trackDir.Write(name, EncodeOgg(NoiseFrames(4410, 2), 2, 44100));
+        ASSERT_TRUE(COggVStm(&sys()).Open(trackDir.ProgramPath(name), t));
+        openTracks.push_back(t);
+        Play(t);
+    }
+    static void Play(int t) {
+        oggTracks[t].lastRead = 4096;
+        oggTracks[t].posInLoop = 12345;
+    }
+    static bool Rewound(int t) { return oggTracks[t].posInLoop == 0 && oggTracks[t].lastRead == 0; }
 
     // The player faces `actor` of `area`, as the step check leaves it.
     void Face(int area, int actor) {
@@ -65,6 +86,8 @@ class EventFixture : public menutest::MenuFixture {
     }
 
     int se[kSeCount] = {};
+    TempDir trackDir;
+    std::vector<int> openTracks;
 };
 
 }  // namespace eventtest
