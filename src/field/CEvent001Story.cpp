@@ -20,6 +20,11 @@ bool ConfirmHeld(const System& sys) {
     return (sys.input.buttons & kConfirmButton) != 0;
 }
 
+// The party order comes from a save file; an id outside the table names nobody.
+bool IsCharacterId(int id) {
+    return id >= 0 && id < kCharacterCount;
+}
+
 // A message that ends with the choice: the message and the choice window open together.
 void OpenWithChoice(GameVariables& vars, MenuState& m, int& windowOpened) {
     if (m.messageWindow != kWindowClosed || windowOpened) return;
@@ -68,7 +73,9 @@ bool CEvent001::Inn() {
                     sound->PlaySe(events::kInnSound);
                     vars.gold -= events::kInnFee;
                     for (int slot = 0; slot < vars.partyCount && slot < kPartySlotCount; ++slot) {
-                        CharacterRecord& c = mapScene->characters[vars.partyOrder[slot]];
+                        const int id = vars.partyOrder[slot];
+                        if (!IsCharacterId(id)) continue;
+                        CharacterRecord& c = mapScene->characters[id];
                         c.hp = c.maxHp;
                         c.en = c.maxEn;
                         c.mp = c.maxMp;
@@ -151,7 +158,8 @@ void CEvent001::StoryChoice() {
             f.accepted = 1;
             sound->PlaySe(events::kTreasureSound);
             if (vars.EventFlagTable[events::kChoiceFlag] == 0)
-                for (int id : vars.partyOrder) vars.absent[id] = 0;
+                for (int id : vars.partyOrder)
+                    if (IsCharacterId(id)) vars.absent[id] = 0;
         }
         RunEventMessage(events::kChoiceAccepted, 1, 0, 0);
     } else {
