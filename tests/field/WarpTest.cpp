@@ -1,5 +1,6 @@
 // Warps between areas, loaded from a copy of the generated data folder in
-// which every destination area is the sample town under another number.
+// which every destination area but 906 is the sample town under another
+// number.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,10 @@ class Warps : public eventtest::EventFixture {
         for (int area : {900, 902, 903, 904, 905, 907, 910, 911, 912, 913, 914, 915, 916, 917})
             for (const char* part : {"_0.txt", "_1.txt"})
                 fs::copy_file(data / "scn" / ("scn901" + std::string(part)),
-                              dir / "scn" / ("scn" + std::to_string(area) + part));
+                              dir / "scn" / ("scn" + std::to_string(area) + part),
+                              fs::copy_options::overwrite_existing);
+        // Area 906 stays missing: a warp there fails to load.
+        fs::remove(dir / "scn" / "scn906_0.txt");
         UseDataFolder(dir.ProgramPath() + u"\\");
     }
     void UseDataFolder(const std::u16string& folder) {
@@ -154,7 +158,6 @@ TEST_F(Warps, AWarpWhoseTouchDropsStillLoadsAndNoTalkStartsMeanwhile) {
 }
 
 TEST_F(Warps, AFailedLoadShowsItsMessageThenGoesBackToTheTitle) {
-    ASSERT_FALSE(fs::exists(dir / "scn" / "scn906_0.txt"));
     sys().runtime.currentBgm = 5;
     vars().gold = 500;
     EXPECT_FALSE(TouchAndLoad(900, 33));  // to 906, whose files are missing
