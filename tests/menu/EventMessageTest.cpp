@@ -237,6 +237,36 @@ TEST_F(ChoiceTest, TheAnswerFollowsTheCursorAndItsKeyRepeat) {
     EXPECT_EQ(menu().memberCursor, held);
 }
 
+TEST_F(ChoiceTest, ConfirmAndCancelBothAnswerWithTheLineUnderTheCursor) {
+    for (int button : {kZ, kX}) {
+        menu().memberWindow = kWindowActive;
+        menu().memberOpen = 8;
+        menu().memberCursor = 1;
+        sounds = 0;
+        sys().input.buttons = button;
+        Choice(0);
+        EXPECT_EQ(menu().memberWindow, kWindowClosing) << button;
+        EXPECT_EQ(menu().memberOpen, 7) << button;
+        EXPECT_EQ(vars().choiceAnswer, 1) << button;
+        EXPECT_EQ(sounds, 1) << button;
+        for (int f = 0; f < 7; ++f) Choice(0);
+        EXPECT_EQ(menu().memberOpen, 0);
+        EXPECT_EQ(vars().choiceAnswer, 1);  // still the answer while it shrinks
+        // The call that releases it puts the cursor, and so the answer, back to 0.
+        writer().descIndex = 9;
+        Choice(0);
+        EXPECT_EQ(menu().memberWindow, kWindowReleased);
+        EXPECT_EQ(vars().choiceAnswer, 0);
+        EXPECT_EQ(menu().commandWindow, 0);
+        EXPECT_EQ(writer().descIndex, 1);
+        EXPECT_EQ(writer().pageComplete, 0);
+        sys().input.buttons = 0;
+        Choice(0);
+        EXPECT_EQ(menu().memberWindow, kWindowClosed);
+        writer().pageComplete = 1;
+    }
+}
+
 TEST_F(ChoiceTest, TheWindowCursorAndBothLinesAtFullSize) {
     menu().memberCursor = 1;
     const std::vector<Drawn> s = Choice(0);
