@@ -20,6 +20,7 @@
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
 #include "menu/MessageWindow.h"
+#include "menu/Shop.h"
 #include "platform/Clock.h"
 #include "platform/FakeClock.h"
 #include "platform/Gpu.h"
@@ -61,6 +62,9 @@ struct ProgramGlobals {
     ScopedGlobal<int> pagePresses{pagePressCount, 0};
     ScopedGlobal<bool> choicePulse{choicePulseDown, false};
     ScopedGlobal<bool> choiceRepeat{choiceRepeatPhase, false};
+    ScopedGlobal<bool> shopPulse{shopPulseDown, false};
+    ScopedGlobal<bool> shopRepeat{shopRepeatPhase, false};
+    ScopedGlobal<bool> shopRowRepeat{shopRowRepeatPhase, false};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
 };
