@@ -141,7 +141,7 @@ TEST(CDx_GrDevice, RecreationEmptiesEverySlot) {
     r.gr->ResetPointers();
     EXPECT_EQ(r.gr->InitDevice(), 1);
     EXPECT_EQ(r.rec.creates, 2);
-    for (int slot = 0; slot < kTextureSlotCount; ++slot) ASSERT_FALSE(r.gr->HasTexture(slot));
+    for (int slot = 0; slot < texslot::kSlotCount; ++slot) ASSERT_FALSE(r.gr->HasTexture(slot));
 }
 
 TEST(CDx_GrDevice, InitDevicePassesTheFailureOn) {
