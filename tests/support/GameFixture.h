@@ -17,6 +17,7 @@
 #include "app/System.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "field/WalkRuns.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
 #include "platform/Clock.h"
@@ -59,6 +60,7 @@ struct ProgramGlobals {
     ScopedGlobal<uint32_t> largeCursor{largeCursorColour, kCursorColourAtStart};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
+    ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
 };
 
 struct Box {
