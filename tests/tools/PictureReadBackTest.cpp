@@ -15,13 +15,6 @@ namespace {
 
 using namespace datafolder;
 
-std::u16string ProgramPath(const std::u16string& rel) {
-    std::u16string p = wstr::FromUtf8(DataDir().string()) + u"\\" + rel;
-    for (char16_t& c : p)
-        if (c == u'/') c = u'\\';
-    return p;
-}
-
 uint16_t Texel(const gpu::RecordedTexture& t, int x, int y) {
     uint16_t v;
     std::memcpy(&v, t.texels.data() + (static_cast<size_t>(y) * t.width + x) * 2, 2);

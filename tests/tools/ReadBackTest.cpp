@@ -24,13 +24,7 @@ class SampleReadBack : public ::testing::Test {
     }
     void TearDown() override { plat::SetMessageSink({}); }
 
-    // Program-form path of a file in the generated data folder.
-    std::u16string Path(const std::u16string& rel) {
-        std::u16string p = wstr::FromUtf8(datafolder::DataDir().string()) + u"\\" + rel;
-        for (char16_t& c : p)
-            if (c == u'/') c = u'\\';
-        return p;
-    }
+    static std::u16string Path(const std::u16string& rel) { return datafolder::ProgramPath(rel); }
     CLoadFile Loader() { return CLoadFile(&sys, world.get()); }
     GameTables& T() { return world->GetTables(); }
     SceneTables& S() { return world->GetSceneTables(); }
