@@ -6,7 +6,6 @@
 #include "app/FramePacer.h"
 #include "app/Game.h"
 #include "app/MainLoop.h"
-#include "app/MessageTexts.h"
 #include "app/Shutdown.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
@@ -33,6 +32,9 @@ constexpr char kWindowTitle[] = "Zezav";
 constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 720;
 constexpr int kExitFailure = 1;
+
+constexpr char16_t kCaptionMessage[] = u"Message";
+constexpr char16_t kCaptionError[] = u"Error";
 
 struct StartupState {
     bool classRegistered = false;
@@ -124,7 +126,7 @@ int wWinMain() {
 
     // 20. Graphics device.
     if (theGame->graphics->InitDevice() < 0)
-        return FailureExit(st, kGraphicsInitFailed, kCaptionMessage);
+        return FailureExit(st, u"DirectGraphicsの初期化に失敗しました。", kCaptionMessage);
 
     // 21. Input device.
     sys.input.inputDevice = sys.input.configuredInputDevice;
