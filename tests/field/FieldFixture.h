@@ -24,6 +24,8 @@ class FieldFixture : public menutest::MenuFixture {
         tileAnimation = TileAnimation{};
         sharedWalkFrame = 0;
         vars().SceneId = 4;
+        // Nobody in the party: the frame has no leader's sheet to load.
+        vars().partyCount = 0;
         LoadMap(40, 30);
         // Nobody but the player is near: the other actors wait far off the view.
         for (int i = 1; i < kMapActorCount; ++i) {
@@ -56,6 +58,7 @@ class FieldFixture : public menutest::MenuFixture {
         p.stepProgress = kCell;
         p.curveOn = 0;
         p.dirX = p.dirY = 0;
+        p.baseSpeed = 3;  // as every field frame leaves it
         CBGVqDX().PlaceActor(0);
     }
     // Actor `a` standing on a cell, placed on the screen as the loader does.
@@ -72,7 +75,9 @@ class FieldFixture : public menutest::MenuFixture {
     int Frame(int directions = 0, int buttons = 0) {
         sys().input.directions = directions;
         sys().input.buttons = buttons;
-        return RunFieldFrame();
+        const int ran = RunFieldFrame();
+        EXPECT_TRUE(boxes.empty());
+        return ran;
     }
 
     // The frames a step takes from the player's turn that starts it to the
