@@ -52,7 +52,7 @@ TEST_F(RunFieldFrameTest, AStepTakesItsMovesAndEndsOnTheNextCell) {
     };
     for (const StepCase& c : cases) {
         PutPlayer(20, 15);
-        PutActor(5, 22, 15);
+        PutActor(5, 24, 19);  // in view, and too far below to stand in the way
         const int npcX = Actor(5).screenX;
         const int npcY = Actor(5).screenY;
         EXPECT_EQ(StepFrames(c.directions, c.buttons), c.frames) << c.directions;
