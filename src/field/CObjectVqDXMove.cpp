@@ -62,8 +62,6 @@ bool WalkFrameAdvances(int speed, bool diagonal, int stepProgress) {
     }
 }
 
-constexpr int kWalkFrames = 48;
-
 }  // namespace
 
 void CObjectVqDX::ReadPlayerMove() {
@@ -113,7 +111,7 @@ void CObjectVqDX::AnimateMapActor(int actor) {
     MapActor& a = mapScene->actors[actor];
     if ((a.dirX != 0 || a.dirY != 0) && WalkFrameAdvances(a.speed, a.curveOn == 1, a.stepProgress))
         ++a.walkFrame;
-    if (a.walkFrame >= kWalkFrames) a.walkFrame = 0;
+    if (a.walkFrame >= kWalkCycleEntries) a.walkFrame = 0;
 }
 
 void CObjectVqDX::ScrollMapActor(int actor) {

@@ -22,7 +22,6 @@ constexpr int kPlayerBaseSpeed = 3;
 constexpr int kNpcBaseSpeed = 1;
 constexpr int kFirstNpc = 1;
 constexpr int kLastNpc = kMapActorCount - 1;
-constexpr int kWalkFrames = 48;
 constexpr int kFadeFull = 255;
 constexpr int kSceneRequestEnding = 1;
 constexpr int kSceneRequestTitle = 2;
@@ -206,7 +205,7 @@ int RunFieldFrame() {
     game.UpdateBgmFade();
 
     SortDrawOrder(actors);
-    sharedWalkFrame = (sharedWalkFrame + 1) % kWalkFrames;
+    sharedWalkFrame = (sharedWalkFrame + 1) % kWalkCycleEntries;
 
     if (StandsOnCell(player)) StartPendingBattle();
 
