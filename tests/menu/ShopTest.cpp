@@ -385,6 +385,19 @@ TEST_F(ShopTest, TheGoodsRowWrapsOverTheGoodsCount) {
     EXPECT_EQ(menu().targetCursor, 0);
 }
 
+TEST_F(ShopTest, TheDescriptionIsOfTheGoodsOrTheEntryUnderTheCursor) {
+    int held[][2] = {{kPotion, 2}, {kSword, 1}};
+    Hold(held, 2);
+    ToList(0, 0, 1);  // goods row 1: the herb
+    Frame();
+    EXPECT_EQ(world().tables.messageWriter.descIndex, kHerb + 1);
+    world().menuState = {};
+    vars().shopPhase = 0;
+    ToList(1, 0, 0, 1);  // entry 1: the sword
+    Frame();
+    EXPECT_EQ(world().tables.messageWriter.descIndex, kSword + 1);
+}
+
 TEST_F(ShopTest, TheSellingListScrollsWrapsAndPagesBy66) {
     ToList(1, 0);
     Tap(0, kUp);  // row 0 at top 0: the last page
