@@ -80,7 +80,8 @@ void CObjectVqDXBtl40::ReturnToField(bool scriptedLoss) {
     v.lastLevelUpPage = 1;
     rt.previousBgm = rt.savedBgm;
     rt.currentBgm = rt.savedBgm;
-    if (rt.bgmRestart == 1) RewindBgmTrack(*system, rt.savedBgm);
+    if (rt.bgmRestart == 1 && rt.savedBgm >= 0 && rt.savedBgm < kMusicTrackCount)
+        RewindBgmTrack(*system, rt.savedBgm);
     v.backFromBattle = 1;
     v.SceneId = kSceneField;
     rt.bgmRestart = 0;
