@@ -20,7 +20,7 @@ int CObjectVqDXBtl40::UpdateBattleResults() {
         EmitPoisonNumbers(out);
         FinishRoundEnd();
     }
-    TestBattleEnd();
+    TestBattleEnd(rolls);
     if (battlemenu::ResultPage(mapScene->GetMenuState()) == kLastResultPage) LeaveBattle();
     WriteHudLines();
     return 1;

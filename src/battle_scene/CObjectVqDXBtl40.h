@@ -34,8 +34,8 @@ class CObjectVqDXBtl40 {
     void CompactInventory();
     void EmitPoisonNumbers(CSetVerTex& out);
     void FinishRoundEnd();
-    void TestBattleEnd();
-    void BeginResults();
+    void TestBattleEnd(CallRolls& rolls);
+    void BeginResults(CallRolls& rolls);
     void LeaveBattle();
     void ReturnToField(bool scriptedLoss);
     void EndGame();

@@ -21,7 +21,7 @@ constexpr int kFadeBlack = 255;
 
 }  // namespace
 
-void CObjectVqDXBtl40::TestBattleEnd() {
+void CObjectVqDXBtl40::TestBattleEnd(CallRolls& rolls) {
     BattleControl& bc = *battleScene->GetControl();
     bool partyOut = true;
     for (const PartyBattler& m : battleScene->partyBattlers) partyOut &= IsOut(m);
@@ -34,15 +34,16 @@ void CObjectVqDXBtl40::TestBattleEnd() {
     if (bc.battleEndCounter < kEndCounterTop) {
         const bool first = bc.battleEndCounter == 0;
         bc.battleEndCounter += 1;
-        if (first) BeginResults();
+        if (first) BeginResults(rolls);
     }
     bc.phase = kEndPhase;
 }
 
-// The rewards and the result pages before the last come with the battle
-// end's rewards; until then the battle goes straight to its last page and
-// grants nothing.
-void CObjectVqDXBtl40::BeginResults() {
+// The rewards frame. The rewards (their drop rolls come after the round
+// end's Paralysis rolls, from the same source) and the result pages before
+// the last come with the battle end's rewards; until then the battle goes
+// straight to its last page and grants nothing.
+void CObjectVqDXBtl40::BeginResults(CallRolls&) {
     battlemenu::ResultPage(mapScene->GetMenuState()) = kLastResultPage;
 }
 
