@@ -47,33 +47,26 @@ constexpr int kEnemyStepX = 48;
 constexpr int kStaggerX = 207;
 constexpr int kPlacedEnemySlots = 5;  // slot 5 keeps (0, 0)
 
+struct LayoutRow {
+    int formations[6];  // 0 after the first ends the list
+    EnemyLayout layout;
+};
+constexpr LayoutRow kLayoutRows[] = {
+    {{0, 16, 64, 66, 80, 81}, {231, 81, Stagger::Odd}},
+    {{17, 32, 33, 48, 49}, {231, 81, Stagger::Even}},
+    {{1, 3}, {132, 282, Stagger::Odd}},
+    {{2, 18, 34, 50, 65}, {231, 282, Stagger::Odd}},
+};
+constexpr EnemyLayout kUnplaced{0, 0, Stagger::None};  // any other formation
+
 EnemyLayout LayoutFor(int formation) {
-    switch (formation) {
-        case 0:
-        case 16:
-        case 64:
-        case 66:
-        case 80:
-        case 81:
-            return {231, 81, Stagger::Odd};
-        case 17:
-        case 32:
-        case 33:
-        case 48:
-        case 49:
-            return {231, 81, Stagger::Even};
-        case 1:
-        case 3:
-            return {132, 282, Stagger::Odd};
-        case 2:
-        case 18:
-        case 34:
-        case 50:
-        case 65:
-            return {231, 282, Stagger::Odd};
-        default:
-            return {0, 0, Stagger::None};
+    for (const LayoutRow& row : kLayoutRows) {
+        for (int k = 0; k < 6; ++k) {
+            if (k > 0 && row.formations[k] == 0) break;
+            if (row.formations[k] == formation) return row.layout;
+        }
     }
+    return kUnplaced;
 }
 
 // The formation's monster in slot e, or -1 for an empty slot (or a formation
