@@ -6,9 +6,11 @@
 #include "app/FramePacer.h"
 #include "app/Game.h"
 #include "app/MainLoop.h"
+#include "app/MessageTexts.h"
 #include "app/Shutdown.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
+#include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "input/CXi.h"
@@ -31,22 +33,17 @@ constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 720;
 constexpr int kSaveSlotCount = 16;
 
-constexpr char16_t kCaptionMessage[] = u"Message";
-constexpr char16_t kCaptionError[] = u"Error";
-
 struct StartupState {
     bool classRegistered = false;
-    bool timerBegun = false;
 };
 
-// Every exit after the Game exists: box, cursor, window, Shutdown, timer, class.
+// Every exit after the Game exists: box, cursor, window, Shutdown, class.
 int FailureExit(StartupState& st, const char16_t* text, const char16_t* caption) {
     if (text) plat::MessageBox(text, caption);
     plat::ShowCursor();
     plat::MinimizeMainWindow();
     plat::DestroyMainWindow();
     Shutdown();
-    st.timerBegun = false;  // the millisecond clock needs no period on this platform
     if (st.classRegistered) plat::QuitVideo();
     return 0;
 }
@@ -122,20 +119,17 @@ int wWinMain() {
     if (sys.runtime.fontStyle == 1) AddGameFont();
 
     // 18. Music track slots.
-    if (sys.runtime.soundMode == kSoundOn) theGame->sound->MarkTracksClosed();
-
-    // 19. Timer period: the steady clock needs none.
-    st.timerBegun = true;
+    if (SoundIsOn(sys)) theGame->sound->MarkTracksClosed();
 
     // 20. Graphics device.
     if (theGame->graphics->InitDevice() < 0)
-        return FailureExit(st, u"DirectGraphicsの初期化に失敗しました。", kCaptionMessage);
+        return FailureExit(st, kGraphicsInitFailed, kCaptionMessage);
 
     // 21. Input device.
     sys.input.inputDevice = sys.input.configuredInputDevice;
 
     // 22. Sound engine.
-    if (sys.runtime.soundMode == kSoundOn && theGame->sound->Init() == 0)
+    if (SoundIsOn(sys) && theGame->sound->Init() == 0)
         return FailureExit(st, u"XAudio2の初期化に失敗しました。", kCaptionMessage);
 
     // 23. Start-up data.

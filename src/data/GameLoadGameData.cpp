@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/MessageTexts.h"
 #include "app/System.h"
 #include "audio/CLoadSnd.h"
 #include "audio/SoundConstants.h"
@@ -40,11 +41,9 @@ constexpr int kMagicByteFieldsCount = 6;  // bytes 0..5 -> ints 1..6
 
 constexpr int kSoundEffectRowsFirst = 64;  // effect n is sound-list row 64 + n
 
-constexpr char16_t kCaptionError[] = u"Error";
 constexpr char16_t kGraphicsListFailed[] = u"失敗しました。1";
 constexpr char16_t kScenarioListFailed[] = u"失敗しました。2";
 constexpr char16_t kSharedListFailed[] = u"失敗しました。3";
-constexpr char16_t kLoadStepFailed[] = u"失敗しました。4";
 
 // Data folder + relative name, bounded to one path buffer.
 struct DataPath {

@@ -6,7 +6,3 @@ void CObjectVqDX::MoveMapActor(int) {}
 void CObjectVqDX::AnimateMapActor(int) {}
 void CObjectVqDX::ScrollMapActor(int) {}
 void CObjectVqDX::DrawMapActor(int) {}
-void CObjectVqDX::CheckMapActorStep(int) {}
-int CObjectVqDX::ThinkMapActor(ActorCommand*) {
-    return 0;
-}

@@ -34,7 +34,11 @@ class CDx_Gr {
     int InitDevice();  // 1, or negative on failure
     bool ReleaseAll();
     void ResetPointers();
-    long RecoverDevice();
+    // The device check of every frame: a hung or reset device is re-created
+    // (empty: every texture slot must be loaded again) and reported; any other
+    // failure is only reported. `created`, when given, receives InitDevice's
+    // result if a re-creation was tried and is left alone otherwise.
+    long RecoverDevice(int* created = nullptr);
     void LeaveFullScreen();
 
     int AddSprite(const SpriteRecord* sprite);

@@ -7,27 +7,20 @@
 #include "app/Game.h"
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
+#include "support/GameFixture.h"
 
 namespace {
 
 constexpr int kColumns = 40;  // 1920 x 1440 pixels
 constexpr int kRows = 30;
 
-class CBGVqDXTest : public ::testing::Test {
+class CBGVqDXTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
         game->mapScene->GetVariables().mapPlanes.width = kColumns;
         game->mapScene->GetVariables().mapPlanes.height = kRows;
     }
-    void TearDown() override {
-        theGame = nullptr;
-        game->ReleaseMembers();
-    }
     MapActor& Actor(int a) { return game->mapScene->actors[a]; }
-
-    std::unique_ptr<Game> game;
 };
 
 struct PlaceCase {

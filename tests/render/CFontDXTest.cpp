@@ -9,6 +9,7 @@
 #include "data/MapSceneEntity.h"
 #include "platform/FontRaster.h"
 #include "platform/FontRasterTestSupport.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -25,18 +26,10 @@ struct FontArgs {
 constexpr FontArgs kMessageFont{28, 11, 1};
 constexpr FontArgs kAtlasFont{26, 9, 1};
 
-class CFontDXTest : public ::testing::Test {
+class CFontDXTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
-    void SetUp() override {
-        theGame = new Game();
-        ASSERT_TRUE(plat::AddFontFile(kTestFontPath));
-    }
-    void TearDown() override {
-        plat::RemoveFontFile(kTestFontPath);
-        theGame->ReleaseMembers();
-        delete theGame;
-        theGame = nullptr;
-    }
+    void SetUp() override { ASSERT_TRUE(plat::AddFontFile(kTestFontPath)); }
+    void TearDown() override { plat::RemoveFontFile(kTestFontPath); }
     void SetQuality(int q) { theGame->system->GetRuntime().fontQuality = q; }
     char16_t* Repertoire() { return theGame->mapScene->GetTables().GlyphRepertoire; }
 };

@@ -21,6 +21,7 @@
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
 #include "render/CLoadTex.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -31,11 +32,7 @@ constexpr int kLeaderSlot = 184;
 constexpr int kAtlas = 424;
 constexpr int kHero = 40;
 
-struct Box {
-    std::u16string text, caption;
-};
-
-class CReSurTest : public ::testing::Test {
+class CReSurTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
         const fs::path grp = fs::path(TAVO_BUILD_DIR) / "data" / "grp";
@@ -44,17 +41,11 @@ class CReSurTest : public ::testing::Test {
         fs::copy_file(grp / "hero0041.png", dir / "b.png");
         fs::copy_file(grp / "hero0042.png", dir / "c.png");
 
-        theGame = new Game();
-        theGame->graphics->UseDevice(gpu::MakeRecordingDevice(&rec));
-        theGame->graphics->AttachGame();
-        ASSERT_GE(theGame->graphics->InitDevice(), 0);
+        UseRecordingDevice();
+        ASSERT_TRUE(gr().GetDevice()->IsCreated());
         ASSERT_TRUE(plat::AddFontFile(kTestFontPath));
-        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
-            boxes.push_back({std::u16string(t), std::u16string(c)});
-        });
         ASSERT_TRUE(wstr::Copy(sys().dataFolder, kPathUnits, dir.ProgramPath()));
         sys().runtime.fontStyle = 1;
-        loadStepCount = 0;
         vars().loadPending = 1;
         vars().partyCount = 1;
         vars().partyOrder[0] = kHero;
@@ -62,14 +53,7 @@ class CReSurTest : public ::testing::Test {
         for (int r = 0; r < 424; ++r) Name(r, u"a.png");
         Name(24 + kHero, u"b.png");
     }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        plat::RemoveFontFile(kTestFontPath);
-        theGame->ReleaseMembers();
-        delete theGame;
-        theGame = nullptr;
-        loadStepCount = 0;
-    }
+    void TearDown() override { plat::RemoveFontFile(kTestFontPath); }
 
     System& sys() { return *theGame->system; }
     GameVariables& vars() { return theGame->mapScene->GetVariables(); }
@@ -101,8 +85,7 @@ class CReSurTest : public ::testing::Test {
     }
 
     TempDir dir;
-    gpu::Recording rec;
-    std::vector<Box> boxes;
+    gpu::Recording& rec = recording;
 };
 
 std::set<int> Range(int first, int last, std::set<int> extra = {}) {
