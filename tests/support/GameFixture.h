@@ -18,6 +18,7 @@
 #include "battle_scene/BattleStatics.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "field/WalkRuns.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
 #include "menu/MessageWindow.h"
@@ -30,6 +31,7 @@
 #include "render/CDx_Gr.h"
 #include "render/CReSur.h"
 #include "render/FadeState.h"
+#include "support/MessageLog.h"
 #include "support/ProgramForm.h"
 
 namespace testsupport {
@@ -65,15 +67,8 @@ struct ProgramGlobals {
     ScopedGlobal<bool> choiceRepeat{choiceRepeatPhase, false};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
+    ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
 };
-
-struct Box {
-    std::u16string text, caption;
-    bool operator==(const Box&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << wstr::ToUtf8(b.text) << " [" << wstr::ToUtf8(b.caption) << "]";
-}
 
 // Usable as a local, a member or a base of a gtest fixture.
 class GameFixture {
@@ -83,15 +78,11 @@ class GameFixture {
   public:
     GameFixture() : game(new Game()) {
         theGame = game;
-        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
-            boxes.push_back({std::u16string(t), std::u16string(c)});
-        });
         plat::UseEventQueue(&events);
     }
     ~GameFixture() {
         plat::UseEventQueue(nullptr);
         plat::SetClock(savedClock_);
-        plat::SetMessageSink({});
         game->mapScene->FreeMapPlanes();
         game->ReleaseMembers();
         delete game;
@@ -124,6 +115,7 @@ class GameFixture {
 
     Game* const game;
     std::vector<Box> boxes;  // every message box, in order
+    RecordBoxes recordBoxes{boxes};
     plat::EventQueue events;
     gpu::Recording recording;
     plat::FakeClock clock;
