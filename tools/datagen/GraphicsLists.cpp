@@ -56,12 +56,20 @@ void WriteListsAndAreas(const RunPaths& p, std::set<std::u16string>& pictures) {
     WriteList(p, u"scn\\scn000_1.txt", TilesetGraphicsRows(kStartTileset), pictures);
     WriteList(p, u"scn\\scn000_2.txt",
               ReadRowSource(g / "shared.txt", kSharedFirstRow, kSharedRows), pictures);
+    const Script script = ReadScript(p.world / "script.txt");
+    const auto formations = SharedFormationFile(p.world);
+    std::set<int> areas;
     for (const auto& entry : std::filesystem::directory_iterator(p.world / "areas")) {
         if (!entry.is_directory()) continue;
         const int area = ToInt(entry.path().filename().string(), "area folder");
-        const auto rows = WriteArea(p.world, area, p.data);
+        areas.insert(area);
+        const auto rows = WriteArea(p.world, area, script, formations, p.data);
         pictures.insert(rows.begin(), rows.end());
     }
+    for (const Warp& w : script.warps)
+        if (!areas.count(w.area) || !areas.count(w.destination))
+            throw DataError("the script warps from area " + std::to_string(w.area) + " to area " +
+                            std::to_string(w.destination) + ", which has no folder");
 }
 
 void WritePictures(const RunPaths& p, const std::set<std::u16string>& pictures) {
