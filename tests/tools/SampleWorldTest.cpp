@@ -192,4 +192,87 @@ TEST_F(SampleWorldLoad, FormationsHoldRealMonstersWithinTheLayout) {
     }
 }
 
+class SampleWorldTexts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        world = std::make_unique<MapSceneEntity>();
+        world->InitWorldData();
+        plat::SetMessageSink(
+            [this](std::u16string_view t, std::u16string_view) { boxes.emplace_back(t); });
+        CLoadFile f(&sys, world.get());
+        ASSERT_TRUE(f.ReadEventText(ProgramPath(u"scn\\talk0000.txt")));
+        ASSERT_TRUE(f.ReadItemNames(ProgramPath(u"sys\\item0000.txt")));
+        ASSERT_TRUE(f.ReadItemDescriptions(ProgramPath(u"sys\\item0001.txt")));
+        ASSERT_TRUE(f.ReadMagicNames(ProgramPath(u"sys\\magi0000.txt")));
+        ASSERT_TRUE(f.ReadMonsterNames(ProgramPath(u"sys\\mons0000.txt")));
+        ASSERT_TRUE(boxes.empty());
+    }
+    void TearDown() override { plat::SetMessageSink({}); }
+    GameTables& T() { return world->GetTables(); }
+
+    System sys;
+    std::unique_ptr<MapSceneEntity> world;
+    std::vector<std::u16string> boxes;
+};
+
+TEST_F(SampleWorldTexts, EveryMessageTheScriptShowsHoldsFiveLinesWithinItsRecord) {
+    std::set<int> used(TheScript().otherMessages.begin(), TheScript().otherMessages.end());
+    for (const auto& e : TheScript().events) used.insert(e.messages.begin(), e.messages.end());
+    ASSERT_GE(used.size(), 45u);
+    for (int n : used) {
+        const char16_t* r = T().eventText.records[n];
+        int breaks = 0;
+        for (int u = 1; u < 800; ++u) breaks += r[u - 1] == u'\r' && r[u] == u'\n';
+        EXPECT_GE(breaks, 5) << "record " << n;
+        EXPECT_NE(r[0], u'\r') << "record " << n << " has no speaker";
+        EXPECT_NE(r[0], 0) << "record " << n << " is empty";
+    }
+}
+
+TEST_F(SampleWorldTexts, EveryIdTheRulesNameIsNamedAndFits) {
+    const auto items = ReadBytes(DataDir() / "sys/item0003.dat");
+    const auto magic = ReadBytes(DataDir() / "sys/magi0001.dat");
+    auto itemByte = [&](int id, int k) { return items[64 + 256u * id + k]; };
+    auto magicByte = [&](int id, int k) { return magic[64 + 256u * id + k]; };
+    auto described = [&](int id) { return T().itemDescriptions.records[id + 1][0] != u'\r'; };
+    // Everything a shop sells has a name, a description and a price; rewards and drops a
+    // name and a description. Weapon 21 is what the humanoid enemies swing.
+    std::set<int> named = {21};
+    for (const auto& e : TheScript().events) {
+        for (int g : e.goods) {
+            named.insert(g);
+            EXPECT_GT(I32(items, 64 + 256u * g + 20), 0) << "item " << g << " is sold for nothing";
+        }
+        if (e.rewardItem) named.insert(e.rewardItem);
+    }
+    const GameVariables& v = world->GetVariables();
+    for (int m = 0; m < kMonsterCount; ++m) {
+        if (v.monsterParams[m].level > 0) named.insert(v.monsterParams[m].dropItem);
+        if (v.monsterParams[m].hp <= 0) continue;
+        // The battle names monster m by line m + 1.
+        EXPECT_GT(T().monsterNames.lengths[m + 1], 0) << "monster " << m << " has no name";
+    }
+    for (int id : {1, 2, 4, 24, 28, 68, 78}) EXPECT_TRUE(named.count(id)) << id;
+    for (int id : named) {
+        EXPECT_GT(T().itemNames.lengths[id], 0) << "item " << id;
+        EXPECT_TRUE(described(id)) << "item " << id;
+    }
+    EXPECT_EQ(itemByte(21, 1), 14);  // a weapon
+    EXPECT_EQ(itemByte(30, 1), 14);  // the second boss's reward
+    // Every item and every magic is named.
+    for (int id = 1; id < 304; ++id) EXPECT_GT(T().itemNames.lengths[id], 0) << "item " << id;
+    for (int id = 1; id < 121; ++id) {
+        EXPECT_GT(T().magicNames.lengths[id], 0) << "magic " << id;
+        // The cures of confusion and silence act differently in the field and in battle.
+        EXPECT_NE(magicByte(id, 1), 7) << "magic " << id;
+        EXPECT_NE(magicByte(id, 1), 9) << "magic " << id;
+    }
+    // The monsters cast these too, from their own MP and EN.
+    for (int id : {43, 47, 51, 55}) {
+        EXPECT_LE(magicByte(id, 4), 20) << "magic " << id;
+        EXPECT_EQ(magicByte(id, 5), 0) << "magic " << id;
+        EXPECT_EQ(magicByte(id, 1), 13) << "magic " << id;
+    }
+}
+
 }  // namespace
