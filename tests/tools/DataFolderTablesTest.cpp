@@ -75,9 +75,9 @@ TEST_P(SampleNameTable, EveryLineEndsInsideItsRowAndUsesKnownGlyphs) {
 INSTANTIATE_TEST_SUITE_P(Tables, SampleNameTable,
                          ::testing::Values(NameCase{"sys/name0003.txt", 0, 47, 10, 47},
                                            NameCase{"sys/sys_0000.txt", 1, 119, 18, 80},
-                                           NameCase{"sys/item0000.txt", 1, 303, 12, 100},
-                                           NameCase{"sys/magi0000.txt", 1, 120, 12, 60},
-                                           NameCase{"sys/mons0000.txt", 1, 351, 12, 30}));
+                                           NameCase{"sys/item0000.txt", 1, 303, 12, 303},
+                                           NameCase{"sys/magi0000.txt", 1, 120, 12, 120},
+                                           NameCase{"sys/mons0000.txt", 1, 351, 12, 22}));
 
 TEST(SampleSystemText, EveryLineTheMenusUseIsPresent) {
     const NameRows t = ReadNames("sys/sys_0000.txt", 1, 119, 18);

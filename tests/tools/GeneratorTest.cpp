@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "tall layout shows slots 0 and 1 only"},
         Mistake{"BossFlagZero", "formations.txt", "| 0 - - - - - | 2\n81", "| 0 - - - - - | 0\n81",
                 "formation flag is 2 for the bosses"},
-        Mistake{"ExperienceOffLevel", "tables/characters.txt", "40 | 3 | 10 |", "40 | 3 | 30 |",
+        Mistake{"ExperienceOffLevel", "tables/characters.txt", "40 | 5 | 60 |", "40 | 5 | 30 |",
                 "experience does not match"}),
     [](const ::testing::TestParamInfo<Mistake>& i) { return std::string(i.param.name); });
 
