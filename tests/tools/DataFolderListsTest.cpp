@@ -238,6 +238,17 @@ TEST(SamplePictures, BattleCellsHoldDrawings) {
     }
 }
 
+// The sheets the story flags give people (15, 64, 67, 74, 86, 128) hold figures: sheet s is
+// half s % 2 of shared row 184 + s / 2.
+TEST(SamplePictures, SheetsTheStoryFlagsGivePeopleHoldFigures) {
+    const auto shared = SplitCrLf(ReadUtf16(DataDir() / "scn/scn000_2.txt"));
+    for (int sheet : {15, 64, 67, 74, 86, 128}) {
+        const Png p = ReadPng(Resolve(shared.at(sheet / 2)));
+        ASSERT_EQ(p.pixels.size(), 512u * 512u) << sheet;
+        EXPECT_GT(CountOpaque(p, 256 * (sheet % 2), 0, 256, 400), 0) << "sheet " << sheet;
+    }
+}
+
 TEST(SamplePictures, HiddenSheetHalvesAndTheBlankImageAreTransparent) {
     // Sheet 1 (the right half of the leader's slot) hides an actor, whoever leads.
     for (int id = 40; id <= 44; ++id) {

@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "a walk-on exit is invisible"},
         Mistake{"SteppedOnExit", "areas/900/actors.txt", "38 | 20 1 | 1 1 10 0 0 0 0 0 0",
                 "38 | 20 1 | 1 1 10 0 0 0 0 0 1", "exits and doors are solid"},
+        Mistake{"OneColumnWay", "areas/901/map.txt", "TT......fffffffffffff",
+                "TT.f....fffffffffffff", "one column wide"},
         Mistake{"ExitOnTheWay", "areas/901/actors.txt", "40 | 44 62", "40 | 44 61",
                 "stands on a free cell"},
         Mistake{"ReturnNotBehind", "areas/901/actors.txt", "37 | 30 31", "37 | 30 30",

@@ -142,6 +142,14 @@ void CheckPlacement(const AreaLayout& a, const Script& s) {
             throw DataError(ActorName(a, id) +
                             " is not named by the script (unnamed records stay hidden)");
 
+    // Actors stand on two cells side by side, so no free cell stands alone between two
+    // blocked ones: every way, up and down too, is two columns wide.
+    for (int r = 0; r < a.h; ++r)
+        for (int c = 0; c < a.w; ++c)
+            if (a.Pass(c, r) != 1 && a.Pass(c - 1, r) == 1 && a.Pass(c + 1, r) == 1)
+                throw DataError(area + ": cell " + Cell(c, r) +
+                                " is a way one column wide; actors need two");
+
     // Exits and doors.
     std::vector<std::pair<int, int>> exits;  // walk-on triggers and doors
     for (const auto& [id, act] : a.actors) {
