@@ -266,6 +266,11 @@ TEST_F(SampleWorldTexts, EveryIdTheRulesNameIsNamedAndFits) {
         // The cures of confusion and silence act differently in the field and in battle.
         EXPECT_NE(magicByte(id, 1), 7) << "magic " << id;
         EXPECT_NE(magicByte(id, 1), 9) << "magic " << id;
+        // A lowering kind divides the stat by its power.
+        for (int lowering : {17, 18, 19, 30, 31})
+            if (magicByte(id, 1) == lowering) {
+                EXPECT_GE(magicByte(id, 3), 1) << "magic " << id;
+            }
     }
     // The monsters cast these too, from their own MP and EN.
     for (int id : {43, 47, 51, 55}) {
