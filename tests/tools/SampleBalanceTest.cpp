@@ -171,7 +171,7 @@ TEST_F(SampleBalance, EveryStageAndBossFitsTheTarget) {
     const auto lines = ReadBalance();
     ASSERT_GE(lines.size(), 8u);
     const datagen::Script script = datagen::ReadScript(kWorld / "script.txt");
-    std::set<int> visited;
+    std::set<int> visited, bosses;
     bool finerWares = false;
     int bossReward = 0;        // the reward of the last boss line, found from the next line on
     std::map<int, int> found;  // item -> copies found so far
@@ -255,7 +255,11 @@ TEST_F(SampleBalance, EveryStageAndBossFitsTheTarget) {
         EXPECT_LE(rounds, 15) << "boss " << boss << " outlasts the party's magic";
         for (size_t k = 0; k < party.size(); ++k)
             EXPECT_LT(2 * WorstHit(boss, party[k]), party[k].maxHp) << "hero " << l.party[k].id;
+        bosses.insert(boss);
     }
+    // Every area with random battles and both bosses have their line.
+    EXPECT_EQ(visited, (std::set<int>{900, 906, 910, 911, 912, 913, 914, 915, 916, 917}));
+    EXPECT_EQ(bosses, (std::set<int>{80, 81}));
 }
 
 // The heroes start where the target starts: the first three at its first level, the two
