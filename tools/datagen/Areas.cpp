@@ -129,8 +129,7 @@ std::vector<std::u16string> TilesetGraphicsRows(const std::string& tileset) {
 }
 
 std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int area,
-                                      const Script& script, const std::vector<uint8_t>& formations,
-                                      const std::filesystem::path& dataDir) {
+                                      const Script& script, const std::filesystem::path& dataDir) {
     const std::string digits = AreaDigits(area);
     const std::filesystem::path dir = world / "areas" / digits;
     const std::string where = "area " + digits;
@@ -235,7 +234,7 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
     fileList.push_back(scn + u"mp" + d16 + u"_00.dat");
     for (int p = 0; p < kPageCount; ++p)
         fileList.push_back(scn + u"pg" + d16 + u"_0" + char16_t(u'0' + p) + u".dat");
-    fileList.push_back(scn + u"fm" + d16 + u"_00.dat");
+    fileList.push_back(kSharedFormationFile);
 
     // All eight pages hold the same record: page 0 is the one in force, and the last page
     // read gives the actor its facing. Record 0 (the player) stays zero: sheet 0, with its
@@ -254,7 +253,6 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
     WriteFile(DataPath(dataDir, fileList[0]), map.Bytes());
     for (int p = 0; p < kPageCount; ++p)
         WriteFile(DataPath(dataDir, fileList[1 + p]), page.Bytes());
-    WriteFile(DataPath(dataDir, fileList[9]), formations);
     const auto graphics = TilesetGraphicsRows(tileset);
     WriteFile(DataPath(dataDir, scn + u"scn" + d16 + u"_1.txt"),
               FileListFile(graphics, where + " graphics list"));

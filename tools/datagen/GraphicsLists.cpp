@@ -57,13 +57,13 @@ void WriteListsAndAreas(const RunPaths& p, std::set<std::u16string>& pictures) {
     WriteList(p, u"scn\\scn000_2.txt",
               ReadRowSource(g / "shared.txt", kSharedFirstRow, kSharedRows), pictures);
     const Script script = ReadScript(p.world / "script.txt");
-    const auto formations = SharedFormationFile(p.world);
+    WriteFile(DataPath(p.data, kSharedFormationFile), SharedFormationFile(p.world));
     std::set<int> areas;
     for (const auto& entry : std::filesystem::directory_iterator(p.world / "areas")) {
         if (!entry.is_directory()) continue;
         const int area = ToInt(entry.path().filename().string(), "area folder");
         areas.insert(area);
-        const auto rows = WriteArea(p.world, area, script, formations, p.data);
+        const auto rows = WriteArea(p.world, area, script, p.data);
         pictures.insert(rows.begin(), rows.end());
     }
     for (const Warp& w : script.warps)
