@@ -146,15 +146,17 @@ void DrawWeapon(Image& img, int x, int y, int kind) {
     Outline(img, x, y, 32, 80);
 }
 
+// Backdrop 0 the woods by the town, 1 the open fields (900, 906, 917), 2 the caves
+// (910..913), 3 the sea cave and the tower (914..916).
 void DrawBackdrop(Image& img, int kind) {
-    static const uint8_t kSky[] = {kSky2, kGreen1, kCave1, kNavy2};
-    static const uint8_t kGround[] = {kGrass3, kLeaf1, kCave2, kStone2};
+    static const uint8_t kSky[] = {kGreen1, kSky2, kCave1, kNavy2};
+    static const uint8_t kGround[] = {kLeaf1, kGrass3, kCave2, kStone2};
     img.Fill(0, 0, kBackdropW, kBackdropH, kSky[kind]);
     img.Fill(0, 150, kBackdropW, kBackdropH - 150, kGround[kind]);
-    img.Speckle(0, 150, kBackdropW, kBackdropH - 150, kind == 0 ? kGrass4 : kStone3, 24, 11 + kind);
-    if (kind == 0) {
+    img.Speckle(0, 150, kBackdropW, kBackdropH - 150, kind == 1 ? kGrass4 : kStone3, 24, 11 + kind);
+    if (kind == 1) {
         img.Disc(80, 40, 30, 10, kWhite), img.Disc(300, 60, 40, 12, kWhite);
-    } else if (kind == 1) {
+    } else if (kind == 0) {
         for (int t = 0; t < 9; ++t) img.Disc(24 + 50 * t, 120, 26, 50, t % 2 ? kLeaf2 : kGrass1);
     } else if (kind == 2) {
         for (int t = 0; t < 7; ++t) img.Fill(30 + 60 * t, 0, 16, 40 + 17 * (t % 3), kCave3);
