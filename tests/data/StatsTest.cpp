@@ -7,21 +7,21 @@
 
 #include "app/Game.h"
 #include "app/System.h"
+#include "data/CLoadFile.h"
 #include "data/CharacterStats.h"
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 constexpr int kRecordBytes = 256;
 
-class StatsTest : public ::testing::Test {
+class StatsTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
         world().ResetForNewGame();
         wstr::Copy(game->system->dataFolder, kPathUnits, dir.ProgramPath() + u"\\");
         GameTables& t = world().GetTables();
@@ -30,13 +30,6 @@ class StatsTest : public ::testing::Test {
         t.items[8].power = 1;
         t.items[9].power = 2;
         t.items[0].power = 5;  // "no item" has a power of its own
-        plat::SetMessageSink(
-            [this](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
-    }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        theGame = nullptr;
-        game->ReleaseMembers();
     }
     MapSceneEntity& world() { return *game->mapScene; }
 
@@ -51,8 +44,6 @@ class StatsTest : public ::testing::Test {
     }
 
     TempDir dir;
-    std::unique_ptr<Game> game;
-    std::vector<std::u16string> boxes;
 };
 
 struct DeriveCase {
@@ -182,6 +173,34 @@ TEST_F(StatsTest, BaseStatsGiveTheNewGameParty) {
     EXPECT_GT(world().characters[40].learnCursor, 0);
 }
 
+TEST_F(StatsTest, EquipmentIdsPastTheItemTableEquipNothing) {
+    // weapon, armour 1..4: the first id past each end, far off, and the last valid one.
+    WriteStats({{40, {1, 0, 0, 0, 0, 0, 304, -1, 5000, 303, 0x7FFFFFFF, 0, 0, 0, 0, 0}},
+                {41, {1, 0, 0, 0, 0, 0, -2147483647 - 1, 7, 304, 0, 9, 0, 0, 0, 0, 0}},
+                {3, {1, 0, 0, 0, 0, 0, 303, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+    ASSERT_TRUE(game->LoadBaseStats());
+    struct Expected {
+        int id, weapon, armour[4];
+    };
+    const Expected expected[] = {
+        {40, 0, {0, 0, 303, 0}},
+        {41, 0, {7, 0, 0, 9}},
+        {3, 303, {0, 0, 0, 0}},
+    };
+    for (const Expected& e : expected) {
+        const CharacterRecord& c = world().characters[e.id];
+        EXPECT_EQ(c.weapon, e.weapon) << e.id;
+        for (int a = 0; a < 4; ++a) EXPECT_EQ(c.armour[a], e.armour[a]) << e.id << " " << a;
+    }
+    EXPECT_EQ(world().characters[40].attack, 5);  // item 0's power: nothing equipped
+
+    // What was loaded saves into a file the validator takes.
+    CLoadFile files(game->system, game->mapScene);
+    ASSERT_TRUE(files.WriteSaveFile(dir.ProgramPath("save0001.dat"), 0));
+    EXPECT_TRUE(files.ReadSaveFile(dir.ProgramPath("save0001.dat"), 0));
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(StatsTest, ExpToNextHasNoLevelPast99) {
     const ExpTable& t = world().GetTables().expTable;
     EXPECT_EQ(ExpToNext(t, 98, 0), 10 * 99 * 99);
@@ -202,7 +221,7 @@ TEST_F(StatsTest, ShortOrMissingBaseStatsFile) {
     EXPECT_FALSE(game->LoadBaseStats());
     EXPECT_EQ(world().characters[40].level, 33);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], dir.ProgramPath() + u"\\sys\\stat0002.dat ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, dir.ProgramPath() + u"\\sys\\stat0002.dat ファイルが見つかりません");
 }
 
 TEST_F(StatsTest, RecalcKeepsPoolsAndLearnsForThePartyOnly) {
@@ -228,12 +247,9 @@ TEST_F(StatsTest, RecalcKeepsPoolsAndLearnsForThePartyOnly) {
 namespace {
 
 TEST(StatsSampleData, TheGeneratedBaseStatsGiveALivingParty) {
-    auto game = std::make_unique<Game>();
-    theGame = game.get();
-    std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
-    for (char16_t& c : folder)
-        if (c == u'/') c = u'\\';
-    wstr::Copy(game->system->dataFolder, kPathUnits, folder);
+    testsupport::GameFixture fixture;
+    Game* game = fixture.game;
+    wstr::Copy(game->system->dataFolder, kPathUnits, ProgramForm(TAVO_BUILD_DIR "/data") + u"\\");
     MapSceneEntity& world = *game->mapScene;
     world.ResetForNewGame();
     ASSERT_TRUE(game->LoadBaseStats());
@@ -244,8 +260,6 @@ TEST(StatsSampleData, TheGeneratedBaseStatsGiveALivingParty) {
         EXPECT_EQ(c.hp, c.maxHp);
         EXPECT_EQ(c.maxHp, 4 * c.growth[2] * c.level);
     }
-    theGame = nullptr;
-    game->ReleaseMembers();
 }
 
 }  // namespace
