@@ -249,6 +249,28 @@ TEST(SamplePictures, SheetsTheStoryFlagsGivePeopleHoldFigures) {
     }
 }
 
+// Doors (sheet 2) rest on walk value 4 and open on 2; chests (sheet 3) stay closed on
+// animation values 2, 3 and 4 (pose offsets 2, 6, 8) and open on 0. Facing 10 is the one
+// the areas give them.
+TEST(SamplePictures, DoorsAndChestsOpenOnTheirPoses) {
+    const Png p = ReadPng(DataDir() / "grp/objs0000.png");
+    ASSERT_EQ(p.pixels.size(), 512u * 512u);
+    auto cell = [&](int half, int pattern) {
+        std::vector<uint8_t> c;
+        for (int j = 0; j < 80; ++j)
+            for (int i = 0; i < 32; ++i)
+                c.push_back(
+                    p.pixels[(pattern / 16 * 80 + j) * 512 + 256 * half + (pattern % 16) * 16 + i]);
+        return c;
+    };
+    const int facing = 10;
+    EXPECT_NE(cell(0, facing + 4), cell(0, facing + 2)) << "the door does not open";
+    for (int closed : {2, 6, 8}) {
+        EXPECT_NE(cell(1, facing + closed), cell(1, facing)) << "chest pose " << closed;
+        EXPECT_EQ(cell(1, facing + closed), cell(1, facing + 2)) << "chest pose " << closed;
+    }
+}
+
 TEST(SamplePictures, HiddenSheetHalvesAndTheBlankImageAreTransparent) {
     // Sheet 1 (the right half of the leader's slot) hides an actor, whoever leads.
     for (int id = 40; id <= 44; ++id) {
