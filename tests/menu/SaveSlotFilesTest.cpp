@@ -28,7 +28,10 @@ namespace {
 class OrdinaryFileRights {
   public:
     OrdinaryFileRights() : root_(::geteuid() == 0) {
-        if (root_) ::setfsuid(kNobody);
+        if (!root_) return;
+        ::setfsuid(kNobody);
+        // An invalid id changes nothing and returns the one in force.
+        ordinary_ = ::setfsuid(static_cast<uid_t>(-1)) == kNobody;
     }
     ~OrdinaryFileRights() {
         if (root_) ::setfsuid(0);
@@ -36,9 +39,14 @@ class OrdinaryFileRights {
     OrdinaryFileRights(const OrdinaryFileRights&) = delete;
     OrdinaryFileRights& operator=(const OrdinaryFileRights&) = delete;
 
+    // False where root may not give up its rights (no CAP_SETUID): a file's
+    // mode then keeps nothing from being read.
+    bool Ordinary() const { return ordinary_; }
+
   private:
     static constexpr uid_t kNobody = 65534;
     bool root_;
+    bool ordinary_ = true;
 };
 
 class SaveSlotFilesTest : public ::testing::Test {
@@ -101,6 +109,7 @@ TEST_F(SaveSlotFilesTest, ASaveIsThereWhenItCanBeOpenedForReading) {
     OrdinaryFileRights rights;
     CLoadFile files(&sys(), &world());
     for (int slot = 0; slot < 5; ++slot) {
+        if (slot == 2 && !rights.Ordinary()) continue;
         EXPECT_EQ(SaveSlotFileExists(sys(), slot), cases[slot].there) << cases[slot].what;
         EXPECT_EQ(files.FileExists(SlotPath(slot)), cases[slot].there) << cases[slot].what;
     }
@@ -116,6 +125,7 @@ TEST_F(SaveSlotFilesTest, StartUpReadsEverySaveSkippingTheBadOnes) {
     world().saveSlots[1].gold = 5;
 
     OrdinaryFileRights rights;
+    if (!rights.Ordinary()) fs::remove(HostPath(4));  // it could not be kept from being read
     CLoadFile files(&sys(), &world());
     EXPECT_EQ(ReadSaveSlotFiles(files), 3);
     for (int slot = 0; slot < kSaveSlots; ++slot) {
