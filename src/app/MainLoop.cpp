@@ -2,10 +2,12 @@
 
 #include "app/Game.h"
 #include "app/KeepAspect.h"
+#include "app/MessageTexts.h"
 #include "app/PlayTime.h"
 #include "app/SceneTable.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
+#include "audio/SoundConstants.h"
 #include "data/MapSceneEntity.h"
 #include "input/CXi.h"
 #include "platform/MessageBox.h"
@@ -14,15 +16,22 @@
 
 namespace {
 
-constexpr char16_t kCaptionMessage[] = u"Message";
-constexpr char16_t kDeviceFailed[] = u"失敗しました。";
-constexpr char16_t kGraphicsInitFailed[] = u"DirectGraphicsの初期化に失敗しました。";
+// A size the program gives the window itself, remembered until SDL reports it back.
+void SetOwnSize(WindowContext& win, int w, int h) {
+    win.sizeSetWidth = w;
+    win.sizeSetHeight = h;
+    plat::SetClientSize(w, h);
+}
 
 // SDL gives no sizing hook: apply the rule once a resize is seen, taking the edge that
 // changed (width: right edge, height: bottom edge, both: the bottom-right corner).
+// SDL reports the program's own size changes too; those are taken as they are, for
+// the rule run again from another edge would move the size it has just set.
 void KeepAspectAfterResize(WindowContext& win, int w, int h) {
     System& sys = *theGame->system;
-    if (sys.metrics.fullScreen != 0 || w <= 0 || h <= 0) {
+    const bool ownSize = w == win.sizeSetWidth && h == win.sizeSetHeight;
+    if (ownSize) win.sizeSetWidth = win.sizeSetHeight = 0;
+    if (ownSize || sys.metrics.fullScreen != 0 || w <= 0 || h <= 0) {
         win.clientWidth = w;
         win.clientHeight = h;
         return;
@@ -34,7 +43,7 @@ void KeepAspectAfterResize(WindowContext& win, int w, int h) {
     KeepAspectOnSizing(edge, r, 0, 0);
     win.clientWidth = r.right;
     win.clientHeight = r.bottom;
-    if (r.right != w || r.bottom != h) plat::SetClientSize(r.right, r.bottom);
+    if (r.right != w || r.bottom != h) SetOwnSize(win, r.right, r.bottom);
 }
 
 void ToggleScreen(WindowContext& win) {
@@ -46,34 +55,35 @@ void ToggleScreen(WindowContext& win) {
         if (plat::EnterBorderless(saved)) win.savedPlacement = saved;
     } else {
         plat::LeaveBorderless(win.savedPlacement);
+        win.sizeSetWidth = win.savedPlacement.w;
+        win.sizeSetHeight = win.savedPlacement.h;
     }
     m.optionValues[0] = m.fullScreen;
     m.screenToggleRequest = 0;
 }
 
-// Re-creates a hung or reset device at once; reports every other failure.
-bool CheckDevice() {
-    CDx_Gr& gr = *theGame->graphics;
-    long reason = gr.GetDeviceRemovedReason();
-    if (reason == 0) return true;
-    if (reason == kDxgiErrorDeviceHung || reason == kDxgiErrorDeviceReset) {
-        gr.ReleaseAll();
-        int hr = gr.InitDevice();
-        plat::MessageBox(kDeviceFailed, kCaptionMessage);
-        if (hr < 0) {
-            plat::MessageBox(kGraphicsInitFailed, kCaptionMessage);
-            return false;
-        }
-        // The new device starts empty: bring back every texture held before.
-        if (!CReSur().ReloadHeldTextures()) return false;
-        theGame->mapScene->GetTables().messageWriter.wholePage = 1;
-        return true;
-    }
-    plat::MessageBox(kDeviceFailed, kCaptionMessage);
+// A re-created device starts empty: bring back every texture held before, and
+// have the message window write its whole page again.
+bool RestoreTextures(CReSur& reload) {
+    if (!reload.ReloadHeldTextures()) return false;
+    theGame->mapScene->GetTables().messageWriter.wholePage = 1;
     return true;
 }
 
-bool RecoverDevice() {
+bool CheckDevice() {
+    int created = 0;
+    theGame->graphics->RecoverDevice(&created);
+    if (created < 0) {
+        plat::MessageBox(kGraphicsInitFailed, kCaptionMessage);
+        return false;
+    }
+    CReSur reload;
+    return created == 0 || RestoreTextures(reload);
+}
+
+// A device lost at presentation. The start-up step after the textures only ends
+// the pending load once the schedule is complete.
+bool RecreateLostDevice() {
     System& sys = *theGame->system;
     theGame->mapScene->GetVariables().loadPending = 1;
     CDx_Gr& gr = *theGame->graphics;
@@ -83,11 +93,8 @@ bool RecoverDevice() {
         plat::MessageBox(kGraphicsInitFailed, kCaptionMessage);
         return false;
     }
-    // The new device starts empty: bring back every texture held before, then
-    // the start-up step (which only ends the pending load once it is complete).
     CReSur reload;
-    if (!reload.ReloadHeldTextures() || !reload.LoadStep(kLoadStartup)) return false;
-    theGame->mapScene->GetTables().messageWriter.wholePage = 1;
+    if (!RestoreTextures(reload) || !reload.LoadStep(kLoadStartup)) return false;
     sys.metrics.deviceLost = 0;
     return true;
 }
@@ -134,18 +141,15 @@ bool RunOneFrame(FramePacer& pacer, WindowContext& win, LoopEnd& end) {
     Game& game = *theGame;
     System& sys = *game.system;
 
-    // 1. At most one window message.
     if (!WndProc(plat::PumpOne(), win)) {
         end = LoopEnd::Quit;
         return false;
     }
-    // 2. Frame-start values of the timer mode and the scene.
+    // Read once: the frame keeps its start values whatever the scene changes.
     const int timerMode = sys.metrics.timerMode;
     const int sceneId = game.mapScene->GetVariables().SceneId;
     pacer.BeginFrame(timerMode);
-    // 3. Input, active or not.
     game.input->Poll();
-    // 4. Scene and rendering.
     const bool active = sys.runtime.appActive != 0;
     if (active) {
         if (SceneFrameFn frame = SceneFrameFor(sceneId)) {
@@ -157,24 +161,18 @@ bool RunOneFrame(FramePacer& pacer, WindowContext& win, LoopEnd& end) {
         }
         if (pacer.TakeRender()) game.graphics->RenderFrame();
     }
-    // 5. Idle sound-effect voices.
-    if (sys.runtime.soundMode == kSoundOn && sys.runtime.audioFailed == 0)
-        game.sound->RearmIdleSe();
-    // 6. Window / full-screen switch.
+    if (SoundIsOn(sys)) game.sound->RearmIdleSe();
     if (sys.metrics.screenToggleRequest != 0) ToggleScreen(win);
-    // 7, 8. Device check and recovery.
-    if (!CheckDevice() || (sys.metrics.deviceLost != 0 && !RecoverDevice())) {
+    if (!CheckDevice() || (sys.metrics.deviceLost != 0 && !RecreateLostDevice())) {
         end = LoopEnd::Failed;
         return false;
     }
-    // 9..11. Frame skip, wait and pattern.
     if (sys.runtime.frameSkip != 0) pacer.CheckFrameSkip(timerMode);
     pacer.WaitForFrame(timerMode, active);
     pacer.AdvancePattern(sys.metrics.framePattern);
-    // 12. Play time, not counted on the title.
     if (sceneId != kSceneTitle)
         CountPlayFrame(sys.runtime.playFramesLow, sys.runtime.playFramesHigh);
-    // 13. The screen saver stays inhibited for the run; give up the time slice.
+    // The screen saver stays inhibited for the run; only the time slice is given up.
     plat::GetClock().SleepMs(0);
     return true;
 }

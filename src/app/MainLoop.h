@@ -10,6 +10,9 @@ struct WindowContext {
     plat::Rect savedPlacement;
     int clientWidth = 1280;
     int clientHeight = 720;
+    // The size the program last gave the window, until SDL reports it back.
+    int sizeSetWidth = 0;
+    int sizeSetHeight = 0;
 };
 
 // Turns one window event into the System words the loop reads (the window

@@ -3,8 +3,7 @@
 #include <ctime>
 #include <random>
 
-extern uint32_t processId;
-extern uint32_t windowThreadId;
+#include "app/ProcessIds.h"
 
 namespace {
 

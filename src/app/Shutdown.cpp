@@ -5,6 +5,7 @@
 #include "app/Game.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
+#include "audio/SoundConstants.h"
 #include "data/MapSceneEntity.h"
 #include "platform/FontRaster.h"
 #include "platform/WStr.h"
@@ -31,7 +32,7 @@ bool Shutdown() {
     if (!theGame) return true;
     Game& game = *theGame;
     System* sys = game.system;
-    const bool soundOn = sys && sys->runtime.soundMode == kSoundOn;
+    const bool soundOn = sys && SoundIsOn(*sys);
 
     plat::SetScreenSaverEnabled(true);
     if (sys && sys->runtime.fontStyle == 1) RemoveGameFont();

@@ -65,7 +65,7 @@ struct RuntimeState {
     uint32_t playFramesLow;
     uint32_t playFramesHigh;
     int audioFailed;
-    std::atomic<int> soundMode;  // SoundMode: 0 off, 2 on
+    std::atomic<int> soundMode;  // SoundMode (audio/SoundConstants.h)
     std::atomic<int> currentBgm;
     int savedBgm;
     int previousBgm;
@@ -80,9 +80,6 @@ struct RuntimeState {
     std::atomic<int> loopStart[kMusicTrackCount];
     std::atomic<int> loopLength[kMusicTrackCount];
 };
-
-constexpr int kSoundOff = 0;
-constexpr int kSoundOn = 2;
 
 class System {
   public:

@@ -9,6 +9,7 @@
 #include "app/Shutdown.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
+#include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "input/CXi.h"
@@ -37,17 +38,15 @@ constexpr char16_t kCaptionError[] = u"Error";
 
 struct StartupState {
     bool classRegistered = false;
-    bool timerBegun = false;
 };
 
-// Every exit after the Game exists: box, cursor, window, Shutdown, timer, class.
+// Every exit after the Game exists: box, cursor, window, Shutdown, class.
 int FailureExit(StartupState& st, const char16_t* text, const char16_t* caption) {
     if (text) plat::MessageBox(text, caption);
     plat::ShowCursor();
     plat::MinimizeMainWindow();
     plat::DestroyMainWindow();
     Shutdown();
-    st.timerBegun = false;  // the millisecond clock needs no period on this platform
     if (st.classRegistered) plat::QuitVideo();
     return kExitFailure;
 }
@@ -123,10 +122,7 @@ int wWinMain() {
     if (sys.runtime.fontStyle == 1) AddGameFont();
 
     // 18. Music track slots.
-    if (sys.runtime.soundMode == kSoundOn) theGame->sound->MarkTracksClosed();
-
-    // 19. Timer period: the steady clock needs none.
-    st.timerBegun = true;
+    if (SoundIsOn(sys)) theGame->sound->MarkTracksClosed();
 
     // 20. Graphics device.
     if (theGame->graphics->InitDevice() < 0)
@@ -136,7 +132,7 @@ int wWinMain() {
     sys.input.inputDevice = sys.input.configuredInputDevice;
 
     // 22. Sound engine.
-    if (sys.runtime.soundMode == kSoundOn && theGame->sound->Init() == 0)
+    if (SoundIsOn(sys) && theGame->sound->Init() == 0)
         return FailureExit(st, u"XAudio2の初期化に失敗しました。", kCaptionMessage);
 
     // 23. Start-up data.

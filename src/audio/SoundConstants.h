@@ -6,6 +6,9 @@
 #include "app/System.h"
 #include "platform/Audio.h"
 
+// Sound modes. The settings turn sound on as mode 2; mode 1 remains for the
+// WAVE files.
+constexpr int kSoundOff = 0;
 constexpr int kSoundWave = 1;  // WAVE effects and tracks
 constexpr int kSoundOgg = 2;   // Ogg Vorbis effects and tracks
 

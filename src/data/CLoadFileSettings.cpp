@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/System.h"
+#include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/SettingsRecord.h"
 #include "platform/Files.h"
@@ -42,7 +43,7 @@ bool CLoadFile::ReadSettingsFile(std::u16string_view path) {
     m.timerMode = b.timerMode <= 3 ? b.timerMode : 0;
     m.framePattern = b.framePattern <= 2 ? b.framePattern : 0;
     r.frameSkip = b.frameSkip != 0 ? 1 : 0;
-    r.soundMode = (b.sound == 1 || b.sound == 2) ? kSoundOn : kSoundOff;
+    r.soundMode = (b.sound == 1 || b.sound == 2) ? kSoundOgg : kSoundOff;
     r.fontStyle = 1;
     r.fontQuality = b.antialias != 0 ? 1 : 0;
 

@@ -1,19 +1,13 @@
 #include "menu/RunTitleFrame.h"
 
 #include "app/Game.h"
+#include "app/MessageTexts.h"
 #include "data/MapSceneEntity.h"
 #include "field/CObjectVqDX.h"
 #include "menu/CTitleVqDX.h"
 #include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
 #include "render/CReSur.h"
-
-namespace {
-
-constexpr const char16_t* kLoadStepFailed = u"失敗しました。4";
-constexpr const char16_t* kCaptionError = u"Error";
-
-}  // namespace
 
 int RunTitleFrame() {
     Game& game = *theGame;

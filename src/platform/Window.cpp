@@ -21,6 +21,7 @@ bool g_screenSaverWanted = true;
 bool g_screenSaverChanged = false;
 uint32_t g_mainThreadId = 0;
 int g_lastW = 0, g_lastH = 0;
+EventQueue* g_queue = nullptr;
 
 // Scripted key presses for unattended runs (TAVO_SCRIPT_KEYS="60:esc,30:altenter"):
 // each is pushed as a key event once PumpOne has been called that many times.
@@ -137,7 +138,13 @@ void ShowMainWindow() {
     if (g_window) SDL_ShowWindow(g_window);
 }
 
+void UseEventQueue(EventQueue* queue) {
+    g_queue = queue;
+    g_quitPosted = false;
+}
+
 void MinimizeMainWindow() {
+    if (g_queue) ++g_queue->minimized;
     if (g_window) SDL_MinimizeWindow(g_window);
 }
 
@@ -156,6 +163,12 @@ Event PumpOne() {
     if (g_quitPosted) {
         g_quitPosted = false;
         ev.kind = Ev::Quit;
+        return ev;
+    }
+    if (g_queue) {
+        if (g_queue->events.empty()) return ev;
+        ev = g_queue->events.front();
+        g_queue->events.pop_front();
         return ev;
     }
     if (!g_videoUp) return ev;
@@ -203,7 +216,10 @@ Event PumpOne() {
 }
 
 void GetClientSize(int& w, int& h) {
-    if (g_window) {
+    if (g_queue) {
+        w = g_queue->window.w;
+        h = g_queue->window.h;
+    } else if (g_window) {
         SDL_GetWindowSize(g_window, &w, &h);
     } else {
         w = g_lastW;
@@ -212,12 +228,24 @@ void GetClientSize(int& w, int& h) {
 }
 
 void SetClientSize(int w, int h) {
+    if (g_queue) {
+        g_queue->sizesSet.push_back(Rect{0, 0, w, h});
+        g_queue->window.w = w;
+        g_queue->window.h = h;
+        return;
+    }
     g_lastW = w;
     g_lastH = h;
     if (g_window) SDL_SetWindowSize(g_window, w, h);
 }
 
 bool EnterBorderless(Rect& saved) {
+    if (g_queue) {
+        ++g_queue->borderlessEntered;
+        saved = g_queue->window;
+        g_queue->window = g_queue->display;
+        return true;
+    }
     if (!g_window) return false;
     int display = SDL_GetWindowDisplayIndex(g_window);
     SDL_Rect bounds;
@@ -231,6 +259,11 @@ bool EnterBorderless(Rect& saved) {
 }
 
 void LeaveBorderless(const Rect& saved) {
+    if (g_queue) {
+        ++g_queue->borderlessLeft;
+        if (saved.w > 0 && saved.h > 0) g_queue->window = saved;
+        return;
+    }
     if (!g_window) return;
     SDL_SetWindowFullscreen(g_window, 0);
     if (saved.w > 0 && saved.h > 0) {

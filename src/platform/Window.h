@@ -2,6 +2,8 @@
 // the platform layer sees SDL.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <vector>
 
 namespace plat {
 
@@ -25,6 +27,24 @@ struct Event {
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
 };
+
+// Test form of the window's event source: while a queue is installed, PumpOne
+// takes its events front first (Ev::None when it is empty) instead of SDL's,
+// and the calls that change the window are written down in it.
+struct EventQueue {
+    std::deque<Event> events;
+    std::vector<Rect> sizesSet;      // every SetClientSize, as {0, 0, w, h}
+    Rect window{0, 0, 1280, 720};    // the window's rectangle
+    Rect display{0, 0, 1920, 1080};  // what EnterBorderless covers
+    int borderlessEntered = 0;
+    int borderlessLeft = 0;
+    int minimized = 0;
+
+    void Push(Ev kind, int w = 0, int h = 0) { events.push_back(Event{kind, w, h}); }
+};
+// Installs the queue (nullptr: back to SDL); not owned. Either way a quit
+// posted and not yet taken is forgotten.
+void UseEventQueue(EventQueue* queue);
 
 // Video subsystem (stands for registering the window class).
 bool InitVideo();

@@ -1,18 +1,19 @@
+#include "app/MessageTexts.h"
 #include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
 
-// Not called by the main loop, which makes the same check itself.
-long CDx_Gr::RecoverDevice() {
+long CDx_Gr::RecoverDevice(int* created) {
     long reason = GetDeviceRemovedReason();
     if (reason == 0) return GetDeviceRemovedReason();
     if (reason == kDxgiErrorDeviceHung || reason == kDxgiErrorDeviceReset) {
         ReleaseAll();
-        const int created = InitDevice();
-        plat::MessageBox(u"失敗しました。", u"Message");
-        if (created < 0) return created;
+        const int result = InitDevice();
+        if (created) *created = result;
+        plat::MessageBox(kDeviceFailed, kCaptionMessage);
+        if (result < 0) return result;
         GetDeviceRemovedReason();
         return 0;
     }
-    plat::MessageBox(u"失敗しました。", u"Message");
+    plat::MessageBox(kDeviceFailed, kCaptionMessage);
     return reason;
 }

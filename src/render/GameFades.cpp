@@ -6,6 +6,7 @@
 #include "audio/CXa2.h"
 #include "audio/SoundConstants.h"
 #include "data/MapSceneEntity.h"
+#include "render/FadeState.h"
 
 namespace {
 
@@ -16,15 +17,14 @@ constexpr int kFadeClear = 0;
 constexpr int kBgmFadeSteps = 100;
 constexpr int kBgmStepForLowVolume = 500;
 
-// Kept between calls for the run; a fade clears its flag only when it completes.
-bool fadeOutRunning = false;
-bool fadeInRunning = false;
-
 void SetBgmVolume(Game& game, int volume) {
     if (SoundIsOn(*game.system) && game.sound) game.sound->SetBgmVolumeRaw(volume);
 }
 
 }  // namespace
+
+bool fadeOutRunning = false;
+bool fadeInRunning = false;
 
 int Game::UpdateScreenFade() {
     GameVariables& v = mapScene->GetVariables();

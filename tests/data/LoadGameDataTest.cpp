@@ -23,6 +23,7 @@
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
 #include "render/CReSur.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -32,21 +33,7 @@ namespace {
 const fs::path kGenerated = fs::path(TAVO_BUILD_DIR) / "data";
 constexpr char16_t kNotFound[] = u" ファイルが見つかりません";
 
-struct Box {
-    std::u16string text, caption;
-    bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << wstr::ToUtf8(b.text) << " [" << wstr::ToUtf8(b.caption) << "]";
-}
-
-std::u16string ProgramForm(const fs::path& p) {
-    std::u16string s = wstr::FromUtf8(p.string());
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
-}
+using testsupport::Box;
 
 // Row n of a file list of the data folder ("sys\name.ext" form).
 std::u16string ListRow(const fs::path& file, int n) {
@@ -67,19 +54,13 @@ fs::path NativeIn(const fs::path& folder, std::u16string name) {
     return folder / wstr::ToUtf8(name);
 }
 
-class LoadGameDataTest : public ::testing::Test {
+class LoadGameDataTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
         plat::SetAudioDevice(plat::AudioDevice::Loopback);
-        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
-            boxes.push_back({std::u16string(t), std::u16string(c)});
-        });
         ASSERT_TRUE(plat::AddFontFile(kTestFontPath));
-        loadStepCount = 0;
-        theGame = new Game();
-        theGame->graphics->UseDevice(gpu::MakeRecordingDevice(&rec));
-        theGame->graphics->AttachGame();
-        ASSERT_GE(theGame->graphics->InitDevice(), 0);
+        UseRecordingDevice();
+        ASSERT_TRUE(theGame->graphics->GetDevice()->IsCreated());
         theGame->sound->AttachSystem(theGame->system);
         theGame->sound->MarkTracksClosed();
         rt().fontStyle = 1;
@@ -89,12 +70,7 @@ class LoadGameDataTest : public ::testing::Test {
     void TearDown() override {
         theGame->sound->Release();
         theGame->sound->CloseAllTracks();
-        theGame->ReleaseMembers();
-        delete theGame;
-        theGame = nullptr;
-        loadStepCount = 0;
         plat::RemoveFontFile(kTestFontPath);
-        plat::SetMessageSink({});
         plat::SetAudioDevice(plat::AudioDevice::Default);
     }
 
@@ -112,16 +88,15 @@ class LoadGameDataTest : public ::testing::Test {
         return to;
     }
     void SoundOn() {
-        rt().soundMode = kSoundOn;
+        rt().soundMode = kSoundOgg;
         ASSERT_TRUE(theGame->sound->Init());
         ASSERT_EQ(rt().audioFailed, 0);
     }
     Box Missing(const std::u16string& name) { return {dataFolder + name + kNotFound, u"Message"}; }
 
     TempDir copyDir;
-    gpu::Recording rec;
+    gpu::Recording& rec = recording;
     std::u16string dataFolder;
-    std::vector<Box> boxes;
 };
 
 TEST_F(LoadGameDataTest, GeneratedFolderLoadsEveryTable) {

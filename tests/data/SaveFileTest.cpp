@@ -13,6 +13,7 @@
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,19 +24,8 @@ void Put32(std::vector<unsigned char>& b, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-class SaveFileTest : public ::testing::Test {
+class SaveFileTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
-    void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
-        plat::SetMessageSink(
-            [this](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
-    }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        theGame = nullptr;
-        game->ReleaseMembers();
-    }
     MapSceneEntity& world() { return *game->mapScene; }
     CLoadFile Files() { return CLoadFile(game->system, game->mapScene); }
     std::u16string Path(const std::string& name) { return dir.ProgramPath(name); }
@@ -142,8 +132,6 @@ class SaveFileTest : public ::testing::Test {
     }
 
     TempDir dir;
-    std::unique_ptr<Game> game;
-    std::vector<std::u16string> boxes;
 };
 
 TEST_F(SaveFileTest, WriteMatchesTheLayoutAndReadsBackIntoALiveState) {
@@ -235,7 +223,7 @@ TEST_F(SaveFileTest, ShortFilesReadAsZerosAndMissingOnesAreReported) {
     EXPECT_FALSE(files.ReadSaveFile(Path("save0009.dat"), 3));
     EXPECT_EQ(world().saveSlots[3].gold, 5);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], Path("save0009.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, Path("save0009.dat") + u" ファイルが見つかりません");
 }
 
 TEST_F(SaveFileTest, CorruptedSlotsAreEmptyWithoutAMessage) {
@@ -324,7 +312,7 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(dir.Read("save0007.dat"), first);
     EXPECT_EQ(world().saveSlots[6].gold, 987654);  // the image stays with the file
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], Path("save0007.dat") + u" 書き込めません。");
+    EXPECT_EQ(boxes[0].text, Path("save0007.dat") + u" 書き込めません。");
     size_t files_in_dir = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
         ++files_in_dir;

@@ -17,6 +17,7 @@
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
 #include "render/TextureSlots.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -48,17 +49,12 @@ std::vector<unsigned char> MapFile(int w, int h,
     return b;
 }
 
-class ScenarioLoadTest : public ::testing::Test {
+class ScenarioLoadTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
-        game->graphics->UseDevice(gpu::MakeRecordingDevice(&gpuCalls));
-        game->graphics->AttachGame();
-        ASSERT_GE(game->graphics->InitDevice(), 0);
+        UseRecordingDevice();
+        ASSERT_TRUE(game->graphics->GetDevice()->IsCreated());
         wstr::Copy(game->system->dataFolder, kPathUnits, dir.ProgramPath() + u"\\");
-        plat::SetMessageSink(
-            [this](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
         std::u16string list;
         list += u"map\\map901.dat\r\n";
         for (int p = 0; p < 8; ++p)
@@ -106,19 +102,11 @@ class ScenarioLoadTest : public ::testing::Test {
         player.mapX = 48 * 10;
         player.mapY = 48 * 8;
     }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        theGame = nullptr;
-        world().FreeMapPlanes();
-        game->ReleaseMembers();
-    }
     MapSceneEntity& world() { return *game->mapScene; }
     std::u16string FilePath(const std::u16string& name) { return dir.ProgramPath() + u"\\" + name; }
 
     TempDir dir;
-    gpu::Recording gpuCalls;
-    std::unique_ptr<Game> game;
-    std::vector<std::u16string> boxes;
+    gpu::Recording& gpuCalls = recording;
 };
 
 TEST_F(ScenarioLoadTest, LoadsTheAreasMapActorsAndFormations) {
@@ -194,7 +182,7 @@ TEST_F(ScenarioLoadTest, ScenarioNumbersNameTheirFileLists) {
         boxes.clear();
         EXPECT_FALSE(game->LoadScenario(n));
         ASSERT_EQ(boxes.size(), 1u) << n;
-        EXPECT_EQ(boxes[0], FilePath(name) + u" ファイルが見つかりません");
+        EXPECT_EQ(boxes[0].text, FilePath(name) + u" ファイルが見つかりません");
     }
 }
 
@@ -226,7 +214,7 @@ TEST_F(ScenarioLoadTest, MapsOfBadSizesAreRefused) {
         EXPECT_FALSE(game->LoadScenario(901)) << c.what;
         EXPECT_EQ(world().GetVariables().mapPlanes.planes, nullptr) << c.what;
         ASSERT_EQ(boxes.size(), 1u) << c.what;
-        EXPECT_EQ(boxes[0], FilePath(u"map\\map901.dat") + u" ファイルが見つかりません");
+        EXPECT_EQ(boxes[0].text, FilePath(u"map\\map901.dat") + u" ファイルが見つかりません");
     }
     dir.Write("map/map901.dat", MapFile(28, 17));
     EXPECT_TRUE(game->LoadScenario(901));  // the smallest map that fills the window
@@ -242,7 +230,7 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
     std::filesystem::remove(dir / "btl/btl901.dat");
     EXPECT_FALSE(game->LoadScenario(901));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], FilePath(u"btl\\btl901.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, FilePath(u"btl\\btl901.dat") + u" ファイルが見つかりません");
     EXPECT_NE(world().GetVariables().mapPlanes.planes, nullptr);
     EXPECT_EQ(world().actors[1].mapX, 48 * 5);
     EXPECT_EQ(world().GetVariables().EncounterFormation[5][0], 99);
@@ -253,7 +241,7 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
     world().actors[7].pages[5].sheet = 42;
     EXPECT_FALSE(game->LoadScenario(901));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], FilePath(u"act\\act901_4.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, FilePath(u"act\\act901_4.dat") + u" ファイルが見つかりません");
     EXPECT_EQ(world().actors[7].pages[3].sheet, 4);  // read before the missing one
     EXPECT_EQ(world().actors[7].pages[5].sheet, 42);
 
@@ -262,31 +250,22 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
     EXPECT_FALSE(game->LoadScenario(901));
     EXPECT_EQ(world().GetVariables().mapPlanes.planes, nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], FilePath(u"map\\map901.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, FilePath(u"map\\map901.dat") + u" ファイルが見つかりません");
 }
 
 }  // namespace
 
 TEST(ScenarioLoadSampleData, TheFirstAreaLoadsFromTheGeneratedFolder) {
-    auto game = std::make_unique<Game>();
-    theGame = game.get();
-    gpu::Recording gpuCalls;
-    game->graphics->UseDevice(gpu::MakeRecordingDevice(&gpuCalls));
-    game->graphics->AttachGame();
-    ASSERT_GE(game->graphics->InitDevice(), 0);
-    std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
-    for (char16_t& c : folder)
-        if (c == u'/') c = u'\\';
+    testsupport::GameFixture fixture;
+    Game* game = fixture.game;
+    fixture.UseRecordingDevice();
+    ASSERT_TRUE(game->graphics->GetDevice()->IsCreated());
+    const std::u16string folder = ProgramForm(TAVO_BUILD_DIR "/data") + u"\\";
     wstr::Copy(game->system->dataFolder, kPathUnits, folder);
-    std::vector<std::u16string> boxes;
-    plat::SetMessageSink(
-        [&](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
     // Start-up has read the main graphics list, which names the leader's map sheet.
     CLoadFile(game->system, game->mapScene).ReadGraphicsList(folder + u"grp\\grp_0003.txt");
-    const bool loaded = game->LoadScenario(901);
-    plat::SetMessageSink({});
-    EXPECT_TRUE(loaded);
-    EXPECT_TRUE(boxes.empty()) << wstr::ToUtf8(boxes.empty() ? u"" : boxes[0]);
+    EXPECT_TRUE(game->LoadScenario(901));
+    EXPECT_TRUE(fixture.boxes.empty()) << testing::PrintToString(fixture.boxes);
 
     MapSceneEntity& world = *game->mapScene;
     const MapPlanes& map = world.GetVariables().mapPlanes;
@@ -304,7 +283,4 @@ TEST(ScenarioLoadSampleData, TheFirstAreaLoadsFromTheGeneratedFolder) {
     EXPECT_GT(placed, 0);
     for (const auto& formation : world.GetVariables().EncounterFormation)
         for (int entry : formation) EXPECT_TRUE(entry >= 0 && entry <= 352);
-    theGame = nullptr;
-    world.FreeMapPlanes();
-    game->ReleaseMembers();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/System.h"
+#include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "support/TempDir.h"
 
@@ -38,7 +39,7 @@ TEST_F(SettingsFiles, MissingFileGivesTheDefaultsAndWritesThemBack) {
     EXPECT_EQ(sys.metrics.timerMode, 0);
     EXPECT_EQ(sys.metrics.framePattern, 1);
     EXPECT_EQ(sys.runtime.frameSkip, 0);
-    EXPECT_EQ(sys.runtime.soundMode, kSoundOn);
+    EXPECT_EQ(sys.runtime.soundMode, kSoundOgg);
     EXPECT_EQ(sys.runtime.fontStyle, 1);
     EXPECT_EQ(sys.runtime.fontQuality, 1);
     EXPECT_EQ(sys.runtime.bgmVolume, 0);
@@ -86,7 +87,7 @@ TEST_F(SettingsFiles, ByteValuesAreDerivedAndWrittenBack) {
     EXPECT_EQ(sys.metrics.timerMode, 0);
     EXPECT_EQ(sys.metrics.framePattern, 2);
     EXPECT_EQ(sys.runtime.frameSkip, 1);
-    EXPECT_EQ(sys.runtime.soundMode, kSoundOn);
+    EXPECT_EQ(sys.runtime.soundMode, kSoundOgg);
     EXPECT_EQ(sys.runtime.bgmVolume, 5000);
     EXPECT_EQ(sys.runtime.seVolume, 2000);
     EXPECT_EQ(sys.metrics.optionValues[4], 10);

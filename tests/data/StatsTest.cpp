@@ -12,17 +12,16 @@
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace {
 
 constexpr int kRecordBytes = 256;
 
-class StatsTest : public ::testing::Test {
+class StatsTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
         world().ResetForNewGame();
         wstr::Copy(game->system->dataFolder, kPathUnits, dir.ProgramPath() + u"\\");
         GameTables& t = world().GetTables();
@@ -31,13 +30,6 @@ class StatsTest : public ::testing::Test {
         t.items[8].power = 1;
         t.items[9].power = 2;
         t.items[0].power = 5;  // "no item" has a power of its own
-        plat::SetMessageSink(
-            [this](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
-    }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        theGame = nullptr;
-        game->ReleaseMembers();
     }
     MapSceneEntity& world() { return *game->mapScene; }
 
@@ -52,8 +44,6 @@ class StatsTest : public ::testing::Test {
     }
 
     TempDir dir;
-    std::unique_ptr<Game> game;
-    std::vector<std::u16string> boxes;
 };
 
 struct DeriveCase {
@@ -231,7 +221,7 @@ TEST_F(StatsTest, ShortOrMissingBaseStatsFile) {
     EXPECT_FALSE(game->LoadBaseStats());
     EXPECT_EQ(world().characters[40].level, 33);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], dir.ProgramPath() + u"\\sys\\stat0002.dat ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, dir.ProgramPath() + u"\\sys\\stat0002.dat ファイルが見つかりません");
 }
 
 TEST_F(StatsTest, RecalcKeepsPoolsAndLearnsForThePartyOnly) {
@@ -257,12 +247,9 @@ TEST_F(StatsTest, RecalcKeepsPoolsAndLearnsForThePartyOnly) {
 namespace {
 
 TEST(StatsSampleData, TheGeneratedBaseStatsGiveALivingParty) {
-    auto game = std::make_unique<Game>();
-    theGame = game.get();
-    std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
-    for (char16_t& c : folder)
-        if (c == u'/') c = u'\\';
-    wstr::Copy(game->system->dataFolder, kPathUnits, folder);
+    testsupport::GameFixture fixture;
+    Game* game = fixture.game;
+    wstr::Copy(game->system->dataFolder, kPathUnits, ProgramForm(TAVO_BUILD_DIR "/data") + u"\\");
     MapSceneEntity& world = *game->mapScene;
     world.ResetForNewGame();
     ASSERT_TRUE(game->LoadBaseStats());
@@ -273,8 +260,6 @@ TEST(StatsSampleData, TheGeneratedBaseStatsGiveALivingParty) {
         EXPECT_EQ(c.hp, c.maxHp);
         EXPECT_EQ(c.maxHp, 4 * c.growth[2] * c.level);
     }
-    theGame = nullptr;
-    game->ReleaseMembers();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "menu/CMenuVqDX.h"
 #include "data/GlyphRanges.h"
+#include "menu/CMenuVqDX.h"
 #include "menu/MenuTestSupport.h"
 #include "platform/WStr.h"
 #include "render/CReSur.h"
@@ -43,14 +43,9 @@ TEST_F(LocateGlyphTest, CellsFollowTheRepertoireOrder) {
 // The atlas is rendered from the repertoire the start-up load builds: every
 // entry must be found in the cell it was rendered into.
 TEST_F(LocateGlyphTest, EveryRepertoireEntryIsFoundInItsOwnCell) {
-    std::u16string folder = wstr::FromUtf8(TAVO_BUILD_DIR "/data/");
-    for (char16_t& c : folder)
-        if (c == u'/') c = u'\\';
-    wstr::Copy(sys().dataFolder, kPathUnits, folder);
+    wstr::Copy(sys().dataFolder, kPathUnits, ProgramForm(TAVO_BUILD_DIR "/data") + u"\\");
     sys().runtime.soundMode = kSoundOff;
-    loadStepCount = 0;
     ASSERT_TRUE(game->LoadGameData());
-    loadStepCount = kLoadStepTotal;
     const char16_t* repertoire = world().GetTables().GlyphRepertoire;
     CMenuVqDX view;
     int wrong = 0;

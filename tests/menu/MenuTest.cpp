@@ -7,14 +7,7 @@ namespace {
 
 using menutest::Drawn;
 
-class MenuTest : public menutest::MenuFixture {
-  protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        cursorBarColour = kCursorColourAtStart;
-        largeCursorColour = kCursorColourAtStart;
-    }
-};
+using MenuTest = menutest::MenuFixture;
 
 TEST_F(MenuTest, WindowIsNinePiecesOfItsSkin) {
     vars().windowSkin = 9;

@@ -17,6 +17,7 @@
 #include "platform/Gpu.h"
 #include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
+#include "support/GameFixture.h"
 
 namespace menutest {
 
@@ -56,15 +57,11 @@ inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
               << std::hex << d.colour << std::dec << "}";
 }
 
-class MenuFixture : public ::testing::Test {
+class MenuFixture : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
-        game->graphics->system = game->system;
-        game->graphics->mapScene = game->mapScene;
-        game->graphics->UseDevice(gpu::MakeRecordingDevice(&rec));
-        ASSERT_EQ(game->graphics->InitDevice(), 1);
+        UseRecordingDevice();
+        ASSERT_TRUE(game->graphics->GetDevice()->IsCreated());
         const uint32_t texel = 0xFFFFFFFF;
         for (int slot = 0; slot < gpu::kSlotCount; ++slot)
             game->graphics->GetDevice()->CreateTexture(slot, gpu::Format::R8G8B8A8, 1, 1, &texel);
@@ -72,16 +69,6 @@ class MenuFixture : public ::testing::Test {
         game->system->runtime.audioFailed = 0;
         game->sound->AttachSystem(game->system);
         game->sound->seVoices[0] = std::make_unique<CountingVoice>(&sounds);
-        plat::SetMessageSink([this](std::u16string_view text, std::u16string_view caption) {
-            boxes.emplace_back(std::u16string(text) + u" / " + std::u16string(caption));
-        });
-    }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        game->mapScene->FreeMapPlanes();
-        game->graphics->ReleaseAll();
-        game->ReleaseMembers();
-        theGame = nullptr;
     }
 
     // The sprites queued since the batch was last emptied, in queue order.
@@ -117,10 +104,8 @@ class MenuFixture : public ::testing::Test {
     GameVariables& vars() { return game->mapScene->vars; }
     MenuState& menu() { return game->mapScene->menuState; }
 
-    std::unique_ptr<Game> game;
-    gpu::Recording rec;
+    gpu::Recording& rec = recording;
     int sounds = 0;
-    std::vector<std::u16string> boxes;
 
   private:
     static int ScreenX(float clip) {

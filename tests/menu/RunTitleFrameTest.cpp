@@ -18,34 +18,7 @@ namespace {
 
 using menutest::Drawn;
 
-std::u16string ProgramForm(const fs::path& p) {
-    std::u16string s = wstr::FromUtf8(p.string() + "/");
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
-}
-
-class RunTitleFrameTest : public menutest::MenuFixture {
-  protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        Title() = TitleStatics{};
-        loadStepCount = 0;
-    }
-    void TearDown() override {
-        loadStepCount = kLoadStepTotal;
-        MenuFixture::TearDown();
-    }
-    // The graphics lists of a data folder, as the start-up load reads them.
-    void UseDataFolder(const fs::path& data) {
-        wstr::Copy(sys().dataFolder, kPathUnits, ProgramForm(data));
-        CLoadFile files(&sys(), &world());
-        const std::u16string folder = ProgramForm(data);
-        ASSERT_TRUE(files.ReadGraphicsList(folder + u"grp\\grp_0003.txt"));
-        ASSERT_TRUE(files.ReadScenarioGraphicsList(folder + u"scn\\scn000_1.txt"));
-        ASSERT_TRUE(files.ReadSharedGraphicsList(folder + u"scn\\scn000_2.txt"));
-    }
-};
+using RunTitleFrameTest = menutest::MenuFixture;
 
 TEST_F(RunTitleFrameTest, TheEntriesComeOnlyAfterTheNinetySixLoadSteps) {
     UseDataFolder(fs::path(TAVO_BUILD_DIR) / "data");
@@ -78,7 +51,7 @@ TEST_F(RunTitleFrameTest, AFailedLoadStepShowsItsBoxAndDrawsNothing) {
     ClearSprites();
     EXPECT_EQ(RunTitleFrame(), 0);
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), u"失敗しました。4 / Error");
+    EXPECT_EQ(boxes.back(), (testsupport::Box{u"失敗しました。4", u"Error"}));
     EXPECT_TRUE(Sprites().empty());
 }
 

@@ -20,31 +20,13 @@ namespace {
 
 using menutest::Drawn;
 
-std::u16string ProgramForm(const fs::path& p) {
-    std::u16string s = wstr::FromUtf8(p.string() + "/");
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
-}
-
 class TitleTest : public menutest::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        Title() = TitleStatics{};
-        wstr::Copy(sys().programFolder, kPathUnits, ProgramForm(dir.path()));
+        wstr::Copy(sys().programFolder, kPathUnits, dir.ProgramPath() + u"\\");
         UseDataFolder(fs::path(TAVO_BUILD_DIR) / "data");
         vars().loadPending = 0;
-    }
-    // A data folder with its graphics lists read, as the start-up load leaves them.
-    void UseDataFolder(const fs::path& p) {
-        const std::u16string folder = ProgramForm(p);
-        wstr::Copy(sys().dataFolder, kPathUnits, folder);
-        if (!fs::exists(p / "grp")) return;
-        CLoadFile files(&sys(), &world());
-        ASSERT_TRUE(files.ReadGraphicsList(folder + u"grp\\grp_0003.txt"));
-        ASSERT_TRUE(files.ReadScenarioGraphicsList(folder + u"scn\\scn000_1.txt"));
-        ASSERT_TRUE(files.ReadSharedGraphicsList(folder + u"scn\\scn000_2.txt"));
     }
     // One title frame with these buttons and directions held.
     void Frame(int buttons = 0, int directions = 0) {
@@ -163,7 +145,7 @@ TEST_F(TitleTest, NewGameStartsInArea901AtItsStartCell) {
     Black();
     Frame();
 
-    EXPECT_TRUE(boxes.empty()) << wstr::ToUtf8(boxes.empty() ? u"" : boxes[0]);
+    EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
     EXPECT_EQ(vars().SceneId, kSceneField);
     EXPECT_EQ(vars().scenarioNumber, 901);
     EXPECT_EQ(vars().previousScenario, 901);

@@ -9,6 +9,8 @@
 #include "data/MapSceneEntity.h"
 #include "platform/FontRaster.h"
 #include "platform/FontRasterTestSupport.h"
+#include "render/TextureSlots.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -25,18 +27,10 @@ struct FontArgs {
 constexpr FontArgs kMessageFont{28, 11, 1};
 constexpr FontArgs kAtlasFont{26, 9, 1};
 
-class CFontDXTest : public ::testing::Test {
+class CFontDXTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
-    void SetUp() override {
-        theGame = new Game();
-        ASSERT_TRUE(plat::AddFontFile(kTestFontPath));
-    }
-    void TearDown() override {
-        plat::RemoveFontFile(kTestFontPath);
-        theGame->ReleaseMembers();
-        delete theGame;
-        theGame = nullptr;
-    }
+    void SetUp() override { ASSERT_TRUE(plat::AddFontFile(kTestFontPath)); }
+    void TearDown() override { plat::RemoveFontFile(kTestFontPath); }
     void SetQuality(int q) { theGame->system->GetRuntime().fontQuality = q; }
     char16_t* Repertoire() { return theGame->mapScene->GetTables().GlyphRepertoire; }
 };
@@ -134,7 +128,7 @@ TEST_F(CFontDXTest, AtlasCellsHoldTheirPagesRepertoireEntries) {
         rep[kCells * kPage + k] = static_cast<char16_t>(kHiraganaFirst + k % kHiraganaCount);
     CFontDX f;
     Dib page = f.PaintAtlasPage(kAtlasFont.height, kAtlasFont.width, kAtlasFont.face,
-                                kGlyphAtlasFirstSlot + kPage);
+                                texslot::kGlyphAtlas + kPage);
     ASSERT_EQ(page.width, 512);
     ASSERT_EQ(page.height, 512);
     for (int k = 0; k < kCells; ++k) {
@@ -151,9 +145,9 @@ TEST_F(CFontDXTest, AtlasCellsHoldTheirPagesRepertoireEntries) {
 TEST_F(CFontDXTest, AtlasPageOfUnusedEntriesIsBlack) {
     Repertoire()[0] = u'亜';  // page 0 only
     CFontDX f;
-    Dib page = f.PaintAtlasPage(26, 9, 1, kGlyphAtlasFirstSlot + kGlyphAtlasPageCount - 1);
+    Dib page = f.PaintAtlasPage(26, 9, 1, texslot::kGlyphAtlas + texslot::kGlyphAtlasPages - 1);
     EXPECT_TRUE(InkBox(page, 0, 0, 512, 512).Empty());
-    EXPECT_TRUE(f.RenderAtlasPage(26, 9, 1, kGlyphAtlasFirstSlot));
+    EXPECT_TRUE(f.RenderAtlasPage(26, 9, 1, texslot::kGlyphAtlas));
 }
 
 TEST_F(CFontDXTest, PlainAsciiPagePutsEachCodeInItsCell) {

@@ -21,6 +21,7 @@
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
 #include "render/CLoadTex.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -31,11 +32,7 @@ constexpr int kLeaderSlot = 184;
 constexpr int kAtlas = 424;
 constexpr int kHero = 40;
 
-struct Box {
-    std::u16string text, caption;
-};
-
-class CReSurTest : public ::testing::Test {
+class CReSurTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
         const fs::path grp = fs::path(TAVO_BUILD_DIR) / "data" / "grp";
@@ -44,17 +41,11 @@ class CReSurTest : public ::testing::Test {
         fs::copy_file(grp / "hero0041.png", dir / "b.png");
         fs::copy_file(grp / "hero0042.png", dir / "c.png");
 
-        theGame = new Game();
-        theGame->graphics->UseDevice(gpu::MakeRecordingDevice(&rec));
-        theGame->graphics->AttachGame();
-        ASSERT_GE(theGame->graphics->InitDevice(), 0);
+        UseRecordingDevice();
+        ASSERT_TRUE(gr().GetDevice()->IsCreated());
         ASSERT_TRUE(plat::AddFontFile(kTestFontPath));
-        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
-            boxes.push_back({std::u16string(t), std::u16string(c)});
-        });
         ASSERT_TRUE(wstr::Copy(sys().dataFolder, kPathUnits, dir.ProgramPath()));
         sys().runtime.fontStyle = 1;
-        loadStepCount = 0;
         vars().loadPending = 1;
         vars().partyCount = 1;
         vars().partyOrder[0] = kHero;
@@ -62,14 +53,7 @@ class CReSurTest : public ::testing::Test {
         for (int r = 0; r < 424; ++r) Name(r, u"a.png");
         Name(24 + kHero, u"b.png");
     }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        plat::RemoveFontFile(kTestFontPath);
-        theGame->ReleaseMembers();
-        delete theGame;
-        theGame = nullptr;
-        loadStepCount = 0;
-    }
+    void TearDown() override { plat::RemoveFontFile(kTestFontPath); }
 
     System& sys() { return *theGame->system; }
     GameVariables& vars() { return theGame->mapScene->GetVariables(); }
@@ -84,11 +68,11 @@ class CReSurTest : public ::testing::Test {
         return std::u16string(wstr::View(tables().loadedGraphics.rows[row], kFileNameUnits));
     }
     void ReleaseEverything() {
-        for (int s = 0; s < kTextureSlotCount; ++s) gr().ReleaseTexture(s);
+        for (int s = 0; s < texslot::kSlotCount; ++s) gr().ReleaseTexture(s);
     }
     std::set<int> Held() {
         std::set<int> held;
-        for (int s = 0; s < kTextureSlotCount; ++s)
+        for (int s = 0; s < texslot::kSlotCount; ++s)
             if (gr().HasTexture(s)) held.insert(s);
         return held;
     }
@@ -101,8 +85,7 @@ class CReSurTest : public ::testing::Test {
     }
 
     TempDir dir;
-    gpu::Recording rec;
-    std::vector<Box> boxes;
+    gpu::Recording& rec = recording;
 };
 
 std::set<int> Range(int first, int last, std::set<int> extra = {}) {
@@ -227,6 +210,56 @@ TEST_F(CReSurTest, AfterDeviceRecreationEveryHeldTextureComesBack) {
     }
     EXPECT_EQ(Held(), expected);
     EXPECT_EQ(loadStepCount, 4);
+}
+
+TEST_F(CReSurTest, TheLeaderSheetIsMadeAgainOnlyWhenTheLeaderOrTheSlotChanged) {
+    Name(24 + 41, u"c.png");
+    vars().partyCount = 2;
+    vars().partyOrder[1] = 41;
+    CLoadTex direct(&gr());
+    ASSERT_TRUE(direct.LoadPngTexture(1000, dir.ProgramPath("b.png")));
+    ASSERT_TRUE(direct.LoadPngTexture(1001, dir.ProgramPath("c.png")));
+    // 1 when the call made slot 184's texture anew: a mark put on the old one is gone.
+    const auto makes = [this] {
+        gpu::RecordedTexture* old = rec.slots[kLeaderSlot].get();
+        if (old) old->width = -1;
+        EXPECT_TRUE(CReSur().ReloadLeaderSheet());
+        return rec.slots[kLeaderSlot] && rec.slots[kLeaderSlot]->width == -1 ? 0 : 1;
+    };
+    makes();
+    EXPECT_EQ(makes(), 0);  // the slot still holds the leader's sheet
+    EXPECT_EQ(Texels(kLeaderSlot), Texels(1000));
+
+    vars().absent[kHero] = 1;  // the leader changes: the new one's sheet
+    EXPECT_EQ(makes(), 1);
+    EXPECT_EQ(Loaded(kLeaderSlot), u"c.png");
+    EXPECT_EQ(Texels(kLeaderSlot), Texels(1001));
+    vars().absent[kHero] = 0;
+    EXPECT_EQ(makes(), 1);
+    EXPECT_EQ(Texels(kLeaderSlot), Texels(1000));
+
+    gr().ReleaseTexture(kLeaderSlot);  // emptied, or overwritten by another load
+    EXPECT_EQ(makes(), 1);
+    ASSERT_TRUE(direct.LoadPngTexture(kLeaderSlot, dir.ProgramPath("a.png")));
+    EXPECT_EQ(makes(), 1);
+    EXPECT_EQ(Texels(kLeaderSlot), Texels(1000));
+    gr().ReleaseAll();  // a new device holds nothing
+    gr().ResetPointers();
+    ASSERT_GE(gr().InitDevice(), 0);
+    EXPECT_EQ(makes(), 1);
+    EXPECT_EQ(makes(), 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CReSurTest, AMissingLeaderSheetFailsEveryTimeItIsAskedFor) {
+    Name(24 + kHero, u"missing.png");
+    EXPECT_FALSE(CReSur().ReloadLeaderSheet());
+    EXPECT_FALSE(CReSur().ReloadLeaderSheet());
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(gr().HasTexture(kLeaderSlot));
+    Name(24 + kHero, u"b.png");
+    EXPECT_TRUE(CReSur().ReloadLeaderSheet());
+    EXPECT_TRUE(gr().HasTexture(kLeaderSlot));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "field/CObjectVqDX.h"
 #include "platform/Audio.h"
 #include "render/CDx_Gr.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -41,26 +42,20 @@ class VolumeLog : public plat::AudioVoice {
     float volume_ = 1.0f;
 };
 
-class FadeTest : public ::testing::Test {
+class FadeTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        theGame = new Game();
         vars().fadeLevel = 0;
         vars().fadeOutRequest = 0;
         vars().fadeInRequest = 0;
-        rt().soundMode = kSoundOn;
+        rt().soundMode = kSoundOgg;
         rt().audioFailed = 0;
         rt().bgmFadeOut = 0;
         rt().bgmFadeIn = 0;
         theGame->sound->AttachSystem(theGame->system);
         theGame->sound->bgmVoice = std::make_unique<VolumeLog>(&volumes);
     }
-    void TearDown() override {
-        theGame->sound->bgmVoice.reset();
-        theGame->ReleaseMembers();
-        delete theGame;
-        theGame = nullptr;
-    }
+    void TearDown() override { theGame->sound->bgmVoice.reset(); }
     GameVariables& vars() { return theGame->mapScene->GetVariables(); }
     RuntimeState& rt() { return theGame->system->runtime; }
     // Steps until the request is gone (or a limit), returning the steps taken.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WStr.h"
+#include "support/ProgramForm.h"
 
 class TempDir {
   public:
@@ -27,10 +27,7 @@ class TempDir {
 
     // Program form of a file in the folder: UTF-16 with backslashes.
     std::u16string ProgramPath(const std::string& name = "") const {
-        std::u16string p = wstr::FromUtf8((path_ / name).string());
-        for (char16_t& c : p)
-            if (c == u'/') c = u'\\';
-        return p;
+        return ProgramForm(path_ / name);
     }
 
     void Write(const std::string& name, const std::vector<unsigned char>& bytes) const {

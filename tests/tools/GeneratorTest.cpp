@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/System.h"
+#include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "platform/WStr.h"
 #include "tools/DataFolder.h"
@@ -127,7 +128,7 @@ TEST_F(SampleGeneratorRun, FirstSettingsGiveAudibleSoundAndTheDataFolder) {
         if (c == u'/') c = u'\\';
     ASSERT_TRUE(f.ReadSettingsFile(dir + u"\\Game.ini"));
     ASSERT_TRUE(f.ReadDirFile(dir + u"\\dir.txt"));
-    EXPECT_EQ(sys.runtime.soundMode, kSoundOn);
+    EXPECT_EQ(sys.runtime.soundMode, kSoundOgg);
     EXPECT_GT(sys.runtime.bgmVolume, 0);
     EXPECT_GT(sys.runtime.seVolume, 0);
     EXPECT_EQ(std::u16string(wstr::View(sys.dirText, kPathUnits)), u"data\\");
