@@ -1,13 +1,13 @@
 // One test's whole program: a new Game in theGame, message boxes recorded,
 // window events from a test queue, and every global of the program at its
 // start value; the destructor puts all of them back as they were.
-// A new global of the program is added once, to ProgramGlobals below.
+// A new global of the program is added once, to ProgramGlobals below. The
+// platform's own test forms (keyboard, pads, fonts, audio device and the music
+// tracks it opens) are set up by the tests that use them.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
