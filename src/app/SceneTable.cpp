@@ -1,6 +1,7 @@
 #include "app/SceneTable.h"
 
 #include "battle_scene/RunBattleFrame.h"
+#include "menu/RunEndingFrame.h"
 #include "menu/RunTitleFrame.h"
 
 SceneFrameFn SceneFrameFor(int sceneId) {
@@ -9,6 +10,8 @@ SceneFrameFn SceneFrameFor(int sceneId) {
             return RunTitleFrame;
         case kSceneBattle:
             return RunBattleFrame;
+        case kSceneEnding:
+            return RunEndingFrame;
         default:
             return nullptr;  // nothing is queued; the last batch is drawn again
     }

@@ -20,6 +20,7 @@
 #include "field/WalkRuns.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
+#include "menu/MessageWindow.h"
 #include "platform/Clock.h"
 #include "platform/FakeClock.h"
 #include "platform/Gpu.h"
@@ -59,6 +60,9 @@ struct ProgramGlobals {
     ScopedGlobal<bool> fadeIn{fadeInRunning, false};
     ScopedGlobal<uint32_t> cursorBar{cursorBarColour, kCursorColourAtStart};
     ScopedGlobal<uint32_t> largeCursor{largeCursorColour, kCursorColourAtStart};
+    ScopedGlobal<int> pagePresses{pagePressCount, 0};
+    ScopedGlobal<bool> choicePulse{choicePulseDown, false};
+    ScopedGlobal<bool> choiceRepeat{choiceRepeatPhase, false};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
     ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
