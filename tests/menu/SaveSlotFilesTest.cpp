@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
 #include "support/BadSave.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -41,23 +42,14 @@ class OrdinaryFileRights {
     bool root_;
 };
 
-class SaveSlotFilesTest : public ::testing::Test {
+class SaveSlotFilesTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
-        plat::SetMessageSink(
-            [this](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
         // Open to everyone, so that the files can also be read with ordinary rights.
         fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
         wstr::Copy(sys().programFolder, kPathUnits, dir.ProgramPath() + u"\\");
-    }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        theGame = nullptr;
-        game->ReleaseMembers();
     }
     System& sys() { return *game->system; }
     MapSceneEntity& world() { return *game->mapScene; }
@@ -80,8 +72,6 @@ class SaveSlotFilesTest : public ::testing::Test {
     }
 
     TempDir dir;
-    std::unique_ptr<Game> game;
-    std::vector<std::u16string> boxes;
 };
 
 TEST_F(SaveSlotFilesTest, ASaveIsThereWhenItCanBeOpenedForReading) {

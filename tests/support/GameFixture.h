@@ -17,10 +17,12 @@
 #include "app/System.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "field/EventOneShots.h"
 #include "field/WalkRuns.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
 #include "menu/MessageWindow.h"
+#include "menu/RunEndingFrame.h"
 #include "platform/Clock.h"
 #include "platform/FakeClock.h"
 #include "platform/Gpu.h"
@@ -66,6 +68,8 @@ struct ProgramGlobals {
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
     ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
+    ScopedGlobal<EventOneShots> eventOneShots{EventOneShotFlags(), EventOneShots{}};
+    ScopedGlobal<int> endingCounter{EndingCounter(), 0};
 };
 
 // Usable as a local, a member or a base of a gtest fixture.
