@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kCellPixels = 48;
-constexpr int kStandingStep = 48;
 constexpr int kFacingsPerDirection = 10;
 
 constexpr int kPassabilityPlane = 17;
