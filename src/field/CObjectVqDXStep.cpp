@@ -6,6 +6,7 @@
 
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
+#include "data/WorldSizes.h"
 #include "field/ActorStepGrids.h"
 #include "field/ActorSteps.h"
 #include "field/CObjectVqDX.h"

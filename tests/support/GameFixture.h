@@ -17,12 +17,15 @@
 #include "app/System.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "field/CBGVqDX.h"
 #include "field/EventOneShots.h"
+#include "field/SharedWalkFrame.h"
 #include "field/WalkRuns.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
 #include "menu/MessageWindow.h"
 #include "menu/RunEndingFrame.h"
+#include "menu/Shop.h"
 #include "platform/Clock.h"
 #include "platform/FakeClock.h"
 #include "platform/Gpu.h"
@@ -54,6 +57,8 @@ class ScopedGlobal {
 };
 
 // Every global of the program, each at the value it has when the program starts.
+// The texture stamps, and the leader's sheet kept against one, stay: a stamp is
+// never given twice in a run, so nothing kept can match another test's texture.
 struct ProgramGlobals {
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
@@ -65,9 +70,14 @@ struct ProgramGlobals {
     ScopedGlobal<int> pagePresses{pagePressCount, 0};
     ScopedGlobal<bool> choicePulse{choicePulseDown, false};
     ScopedGlobal<bool> choiceRepeat{choiceRepeatPhase, false};
+    ScopedGlobal<bool> shopPulse{shopPulseDown, false};
+    ScopedGlobal<bool> shopRepeat{shopRepeatPhase, false};
+    ScopedGlobal<bool> shopRowRepeat{shopRowRepeatPhase, false};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
     ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
+    ScopedGlobal<int> sharedWalk{sharedWalkFrame, 0};
+    ScopedGlobal<TileAnimation> tiles{tileAnimation, TileAnimation{}};
     ScopedGlobal<EventOneShots> eventOneShots{EventOneShotFlags(), EventOneShots{}};
     ScopedGlobal<int> endingCounter{EndingCounter(), 0};
 };
