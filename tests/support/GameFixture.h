@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "app/ProcessIds.h"
 #include "app/System.h"
+#include "battle_scene/BattleStatics.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "field/CBGVqDX.h"
@@ -62,6 +63,7 @@ class ScopedGlobal {
 struct ProgramGlobals {
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
+    ScopedGlobal<BattleStatics> battle{Battle(), BattleStatics{}};
     ScopedGlobal<int> loadSteps{loadStepCount, 0};
     ScopedGlobal<bool> fadeOut{fadeOutRunning, false};
     ScopedGlobal<bool> fadeIn{fadeInRunning, false};
