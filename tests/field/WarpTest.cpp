@@ -162,7 +162,7 @@ TEST_F(Warps, AFailedLoadShowsItsMessageThenGoesBackToTheTitle) {
     vars().gold = 500;
     EXPECT_FALSE(TouchAndLoad(900, 33));  // to 906, whose files are missing
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(u"ファイルが見つかりません"), std::u16string::npos);
+    EXPECT_NE(boxes[0].text.find(u"ファイルが見つかりません"), std::u16string::npos);
     EXPECT_EQ(vars().SceneId, kSceneTitle);
     EXPECT_EQ(vars().fadeLevel, 255);
     EXPECT_EQ(vars().fadeInRequest, 1);

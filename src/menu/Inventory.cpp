@@ -1,0 +1,95 @@
+#include "menu/Inventory.h"
+
+#include <utility>
+
+#include "data/GameTables.h"
+#include "data/WorldSizes.h"
+
+namespace {
+
+// 1, 4, 13, 40, ...: the first that is not below n / 3, or 1 for short lists.
+int FirstGap(int n) {
+    if (n / 3 <= 1) return 1;
+    int h = 1;
+    while (h < n / 3) h = 3 * h + 1;
+    return h;
+}
+
+void SwapEntries(GameTables& t, int a, int b) {
+    std::swap(t.inventory[a], t.inventory[b]);
+    std::swap(t.itemCounts[a], t.itemCounts[b]);
+}
+
+void RemoveLearned(GameTables& t, int character, int index) {
+    LearnedMagicEntry* list = t.LearnedMagicList[character];
+    int& n = t.learnedMagicCount[character];
+    for (int k = index; k + 1 < n; ++k) list[k] = list[k + 1];
+    list[n - 1] = LearnedMagicEntry{0, 0};
+    --n;
+}
+
+}  // namespace
+
+void RemoveInventoryEntry(GameTables& t, int index) {
+    const int n = t.inventoryCount;
+    if (index < 0 || index >= n || n > kInventoryCapacity) return;
+    for (int k = index; k + 1 < n; ++k) {
+        t.inventory[k] = t.inventory[k + 1];
+        t.itemCounts[k] = t.itemCounts[k + 1];
+    }
+    t.inventory[n - 1] = InventoryEntry{0, 0};
+    t.itemCounts[n - 1] = 0;
+    t.inventoryCount = n - 1;
+}
+
+int FindInventoryEntry(const GameTables& t, int itemId) {
+    for (int k = 0; k < t.inventoryCount && k < kInventoryCapacity; ++k)
+        if (t.inventory[k].itemId == itemId) return k;
+    return -1;
+}
+
+bool AddOneToInventory(GameTables& t, int itemId) {
+    const int k = FindInventoryEntry(t, itemId);
+    if (k >= 0) {
+        ++t.itemCounts[k];
+        return true;
+    }
+    const int last = t.inventoryCount;
+    if (last < 0 || last >= kInventoryCapacity) return false;
+    t.inventory[last].itemId = itemId;
+    ++t.itemCounts[last];
+    ++t.inventoryCount;
+    return true;
+}
+
+void SortInventory(GameTables& t) {
+    const int n = t.inventoryCount < kInventoryCapacity ? t.inventoryCount : kInventoryCapacity;
+    for (int i = 0; i < n; ++i) t.inventory[i].sortKey = i;
+    for (int h = FirstGap(n); h > 0; h /= 3) {
+        for (int i = h; i < n; ++i) {
+            for (int j = i - h; j >= 0; j -= h) {
+                if (t.inventory[j].itemId <= t.inventory[j + h].itemId) break;
+                SwapEntries(t, j, j + h);
+            }
+        }
+    }
+}
+
+void SortLearnedMagic(GameTables& t, int character) {
+    LearnedMagicEntry* list = t.LearnedMagicList[character];
+    int& n = t.learnedMagicCount[character];
+    if (n > kLearnedMagicCapacity) n = kLearnedMagicCapacity;
+    for (int i = 0; i < n; ++i) list[i].sortKey = i;
+    for (int h = FirstGap(n); h > 0; h /= 3) {
+        for (int i = h; i < n; ++i) {
+            for (int j = i - h; j >= 0 && j + h < n; j -= h) {
+                if (list[j].magicId == list[j + h].magicId) {
+                    RemoveLearned(t, character, j);
+                    continue;
+                }
+                if (list[j].magicId < list[j + h].magicId) break;
+                std::swap(list[j], list[j + h]);
+            }
+        }
+    }
+}
