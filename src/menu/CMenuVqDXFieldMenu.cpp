@@ -61,6 +61,7 @@ int CMenuVqDX::UpdateFieldMenu() {
     GameVariables& v = mapScene->vars;
     GameTables& t = mapScene->tables;
     StepPulse(v.menuPulse, FieldMenu().pulseFalling);
+    ReleaseConfirmLatch(system->input);
 
     ConfirmDiscard(*this);
 
