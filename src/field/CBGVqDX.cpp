@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kCellPixels = 48;
 // The drawn window reaches one cell past the view on each side and the top
 // row of the map stays under the view's edge.
 constexpr int kScrollMarginX = 96;

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "platform/Gpu.h"
+#include "render/TextureSlots.h"
 
 struct Dib;
 struct SpriteRecord;
 class System;
 class MapSceneEntity;
 
-constexpr int kTextureSlotCount = gpu::kSlotCount;
 constexpr int kSpriteEntries = 14970;
 constexpr uint32_t kMaxSprites = kSpriteEntries - 1;  // the last entry is never drawn
 constexpr int kVerticesPerSprite = 4;

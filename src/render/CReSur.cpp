@@ -16,12 +16,7 @@ int loadStepCount = 0;
 
 namespace {
 
-static_assert(texslot::kAsciiPlainSlot == kAsciiPlainSlot);
-static_assert(texslot::kAsciiOutlinedSlot == kAsciiOutlinedSlot);
-static_assert(texslot::kGlyphAtlas == kGlyphAtlasFirstSlot);
-static_assert(texslot::kGlyphAtlasPages == kGlyphAtlasPageCount);
-static_assert(texslot::kGlyphAtlasPages == kLoadStepTotal);
-static_assert(texslot::kSlotCount == kTextureSlotCount);
+static_assert(texslot::kGlyphAtlasPages == kLoadStepTotal);  // one atlas page per step
 
 constexpr int kRowsPerStep = 10;
 constexpr int kLastFullStep = 41;  // steps 0..41 load ten rows each

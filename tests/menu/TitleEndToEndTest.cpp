@@ -137,7 +137,7 @@ TEST(TitleEndToEnd, AFailedLoadStepOnTheTitleIsShownOnceAndEndsTheProgram) {
                 dir / "err.txt");
     const ChildResult r = child.Wait();
     ASSERT_TRUE(r.exited) << r.err;
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1);  // the failure exit
     const std::string box = "[Error] 失敗しました。4";
     const size_t first = r.err.find(box);
     ASSERT_NE(first, std::string::npos) << r.err;

@@ -68,11 +68,11 @@ class CReSurTest : public ::testing::Test, public testsupport::GameFixture {
         return std::u16string(wstr::View(tables().loadedGraphics.rows[row], kFileNameUnits));
     }
     void ReleaseEverything() {
-        for (int s = 0; s < kTextureSlotCount; ++s) gr().ReleaseTexture(s);
+        for (int s = 0; s < texslot::kSlotCount; ++s) gr().ReleaseTexture(s);
     }
     std::set<int> Held() {
         std::set<int> held;
-        for (int s = 0; s < kTextureSlotCount; ++s)
+        for (int s = 0; s < texslot::kSlotCount; ++s)
             if (gr().HasTexture(s)) held.insert(s);
         return held;
     }
