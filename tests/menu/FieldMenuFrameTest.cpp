@@ -458,4 +458,55 @@ TEST_F(FieldMenuFrame, QuitFadesOutThenReturnsToTheTitleWithTheWorldReset) {
     EXPECT_EQ(FieldMenu().quitPending, 0);
 }
 
+TEST_F(FieldMenuFrame, TheItemListLeavesAnEmptiedEntrysCellBlankAndShowsNoCountForHighIds) {
+    Item(300, 1, 0, 0);
+    Inventory({{1, 1}, {2, 1}, {4, 1}, {6, 5}, {8, 1}, {9, 0}, {300, 7}});
+    for (int id : {1, 2, 4, 6, 8, 9}) Item(id, 2, 10, 1);
+    vars().itemListTop = 3;
+    ShowPage(0);
+    menu().rowCursor = 1;  // away from the emptied entry, which would be removed
+    Frame();
+    const std::vector<Drawn> s = Sprites();
+    auto colourAt = [&](int x, int y) {
+        for (const Drawn& d : s)
+            if (d.x == x && d.y == y) return d.colour;
+        return 0u;
+    };
+    EXPECT_EQ(colourAt(318, 87), kTextWhite);             // entry 3's icon
+    EXPECT_EQ(colourAt(338 + 2 * 288, 84), kTextHidden);  // entry 5's name
+    EXPECT_EQ(colourAt(318 + 2 * 288, 87), kTextHidden);  // and its icon
+    auto unitAt = [&](int x, int y) {
+        for (const Drawn& d : s)
+            if (d.x == x && d.y == y && d.slot == texslot::kAsciiPlainSlot)
+                return d.srcX / 16 + 16 * (d.srcY / 32);
+        return -1;
+    };
+    EXPECT_EQ(unitAt(554 + 10, 83), '5');            // entry 3: " 5"
+    EXPECT_EQ(unitAt(554 + 2 * 288 + 10, 83), ' ');  // entry 5: emptied
+    EXPECT_EQ(unitAt(554 + 10, 103), ' ');           // entry 6: id 300
+}
+
+TEST_F(FieldMenuFrame, StatusColumnsKeepTheirPlacesAndShowEveryAilment) {
+    ShowPage(3);
+    vars().absent[kHero + 1] = 1;
+    for (int a = 0; a < 6; ++a) Hero(0).status[a] = 1;
+    Frame();
+    const std::vector<Drawn> s = Sprites();
+    auto count = [&](auto pred) { return std::count_if(s.begin(), s.end(), pred); };
+    EXPECT_EQ(count([](const Drawn& d) { return d.slot == texslot::kFaceSheetSlot; }), 4);
+    EXPECT_EQ(count([](const Drawn& d) {
+                  return d.slot == texslot::kFaceSheetSlot && d.x == 348 + 2 * 174 && d.y == 228 &&
+                         d.w == 96 && d.h == 240;
+              }),
+              1);
+    for (int a = 0; a < 6; ++a)
+        EXPECT_EQ(count([&](const Drawn& d) {
+                      return d.slot == texslot::kSystemSheetSlot && d.x == 306 + 28 * a &&
+                             d.y == 262 && d.w == 32 && d.srcX == 96 + 16 * a && d.srcY == 0;
+                  }),
+                  1)
+            << a;
+    EXPECT_EQ(count([](const Drawn& d) { return d.x == 320 + 176 && d.y == 8; }), 0);  // absent
+}
+
 }  // namespace
