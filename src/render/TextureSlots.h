@@ -50,5 +50,7 @@ struct TileSource {
     int x, y, w, h;
 };
 constexpr TileSource kFadeTileSource{32, 0, 16, 16};
+// A map actor's shadow on the system sheet.
+constexpr TileSource kShadowSource{0, 0, 32, 16};
 
 }  // namespace texslot
