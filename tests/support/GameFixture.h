@@ -15,12 +15,14 @@
 #include "app/Game.h"
 #include "app/ProcessIds.h"
 #include "app/System.h"
+#include "battle_scene/BattleStatics.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "field/WalkRuns.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
 #include "menu/MessageWindow.h"
+#include "menu/Shop.h"
 #include "platform/Clock.h"
 #include "platform/FakeClock.h"
 #include "platform/Gpu.h"
@@ -55,6 +57,7 @@ class ScopedGlobal {
 struct ProgramGlobals {
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
+    ScopedGlobal<BattleStatics> battle{Battle(), BattleStatics{}};
     ScopedGlobal<int> loadSteps{loadStepCount, 0};
     ScopedGlobal<bool> fadeOut{fadeOutRunning, false};
     ScopedGlobal<bool> fadeIn{fadeInRunning, false};
@@ -63,6 +66,9 @@ struct ProgramGlobals {
     ScopedGlobal<int> pagePresses{pagePressCount, 0};
     ScopedGlobal<bool> choicePulse{choicePulseDown, false};
     ScopedGlobal<bool> choiceRepeat{choiceRepeatPhase, false};
+    ScopedGlobal<bool> shopPulse{shopPulseDown, false};
+    ScopedGlobal<bool> shopRepeat{shopRepeatPhase, false};
+    ScopedGlobal<bool> shopRowRepeat{shopRowRepeatPhase, false};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
     ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
