@@ -114,7 +114,7 @@ int CMenuVqDX::UpdateFieldMenu() {
     CastMagic(*this, *dice);
     ChangeEquipment(*this);
 
-    SortInventory(t);
+    SortInventoryById(t);
     for (int c = 0; c < kCharacterCount; ++c) SortLearnedMagic(t, c);
     UpkeepParty(*mapScene);
     ApplyCaps(*mapScene);

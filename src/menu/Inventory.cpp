@@ -15,11 +15,6 @@ int FirstGap(int n) {
     return h;
 }
 
-void SwapEntries(GameTables& t, int a, int b) {
-    std::swap(t.inventory[a], t.inventory[b]);
-    std::swap(t.itemCounts[a], t.itemCounts[b]);
-}
-
 void RemoveLearned(GameTables& t, int character, int index) {
     LearnedMagicEntry* list = t.LearnedMagicList[character];
     int& n = t.learnedMagicCount[character];
@@ -29,18 +24,6 @@ void RemoveLearned(GameTables& t, int character, int index) {
 }
 
 }  // namespace
-
-void RemoveInventoryEntry(GameTables& t, int index) {
-    const int n = t.inventoryCount;
-    if (index < 0 || index >= n || n > kInventoryCapacity) return;
-    for (int k = index; k + 1 < n; ++k) {
-        t.inventory[k] = t.inventory[k + 1];
-        t.itemCounts[k] = t.itemCounts[k + 1];
-    }
-    t.inventory[n - 1] = InventoryEntry{0, 0};
-    t.itemCounts[n - 1] = 0;
-    t.inventoryCount = n - 1;
-}
 
 int FindInventoryEntry(const GameTables& t, int itemId) {
     for (int k = 0; k < t.inventoryCount && k < kInventoryCapacity; ++k)
@@ -60,19 +43,6 @@ bool AddOneToInventory(GameTables& t, int itemId) {
     ++t.itemCounts[last];
     ++t.inventoryCount;
     return true;
-}
-
-void SortInventory(GameTables& t) {
-    const int n = t.inventoryCount < kInventoryCapacity ? t.inventoryCount : kInventoryCapacity;
-    for (int i = 0; i < n; ++i) t.inventory[i].sortKey = i;
-    for (int h = FirstGap(n); h > 0; h /= 3) {
-        for (int i = h; i < n; ++i) {
-            for (int j = i - h; j >= 0; j -= h) {
-                if (t.inventory[j].itemId <= t.inventory[j + h].itemId) break;
-                SwapEntries(t, j, j + h);
-            }
-        }
-    }
 }
 
 void SortLearnedMagic(GameTables& t, int character) {

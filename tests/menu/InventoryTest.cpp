@@ -59,7 +59,7 @@ TEST_F(InventoryTest, SortByItemIdMovesCountsAlongAndKeepsEqualIdsApart) {
     const List before{{50, 1}, {4, 2}, {30, 3},  {4, 4},  {1, 5},  {99, 6}, {30, 7},
                       {2, 8},  {8, 9}, {61, 10}, {5, 11}, {7, 12}, {3, 13}, {70, 14}};
     Fill(before);
-    SortInventory(world->tables);
+    SortInventoryById(world->tables);
     const List after = Entries(static_cast<int>(before.size()));
     for (size_t k = 1; k < after.size(); ++k) EXPECT_LE(after[k - 1].first, after[k].first) << k;
     List sortedBefore = before, sortedAfter = after;
