@@ -53,8 +53,8 @@ void LoadScript() {
             if (name == "altenter") g_script.push_back({call, SDLK_RETURN, KMOD_LALT});
             if (name == "close") g_script.push_back({call, 0, 0});
             const std::pair<const char*, SDL_Keycode> taps[] = {
-                {"up", SDLK_UP},       {"down", SDLK_DOWN}, {"left", SDLK_LEFT},
-                {"right", SDLK_RIGHT}, {"z", SDLK_z},       {"x", SDLK_x}};
+                {"up", SDLK_UP}, {"down", SDLK_DOWN}, {"left", SDLK_LEFT}, {"right", SDLK_RIGHT},
+                {"z", SDLK_z},   {"x", SDLK_x},       {"a", SDLK_a}};
             for (const auto& [tapName, key] : taps)
                 if (name == tapName) g_script.push_back({call, key, 0, true});
         }
