@@ -3,6 +3,8 @@
 // Built on the stack each frame; its state is in MenuState, GameVariables,
 // the battle state and BattleStatics.
 #pragma once
+#include <cstdint>
+
 #include "menu/Menu.h"
 
 class CDx_Gr;
@@ -30,6 +32,20 @@ enum BattleMenuPhase {
 
 constexpr int kRepeatReady = 56;
 
+// TargetMode.
+enum TargetMode {
+    kTargetAllEnemies = 0,
+    kTargetOneEnemy = 1,
+    kTargetOneAlly = 2,
+    kTargetAllAllies = 3,
+    kTargetEveryone = 4,
+};
+
+// The battle list window: six rows of three entries.
+constexpr int kListRows = 6;
+constexpr int kItemListPositions = 303;   // last top 285
+constexpr int kMagicListPositions = 120;  // last top 102
+
 class CMenuVqDXBtl : public Menu {
   public:
     CMenuVqDXBtl();  // pointers from theGame
@@ -56,14 +72,35 @@ class CMenuVqDXBtl : public Menu {
     void StepHelpWindow();
     void TurnResultPages();
     void StepTargetChoice();
+    void MarkTargets();
+    int ChooseTargetList(bool enemySide) const;
+    bool TargetListEmpty();
     void StepCommandCursor();
     void StepListCursor();
     bool JudgeListEntry();
+    int ListCharacter() const;  // the choosing member's character, or -1
+    int& ListTop();
+
+  public:
+    // The help window's text (kind 0 items, 1 magic) and the result pages'
+    // blinking marker.
+    int DrawHelpWindow(int kind);
+    void WriteHelpText(int x, int y, int kind);
+    void DrawMessagePageMarker();
+
+  private:
+    void TypeHelpUnit(int kind);  // copies and renders the unit at the glyph count
+    void SortBattleLists();
+    void WriteBackListEntry();
+    bool ListShown() const;
+    void EmitListWindow(CSetVerTex& out);
 
     void StepMenuPulse();
     void EmitBattleWindows();
-    void EmitName(CSetVerTex& out, const char16_t* row, int length, int x, int y);
-    void EmitAscii(CSetVerTex& out, const char16_t* text, int count, int x, int y);
+    void EmitName(CSetVerTex& out, const char16_t* row, int length, int x, int y,
+                  uint32_t colour = 0xFFFFFFFF);
+    void EmitAscii(CSetVerTex& out, const char16_t* text, int count, int x, int y,
+                   uint32_t colour = 0xFFFFFFFF);
 };
 
 // One step of a battle key-repeat counter after its own step of the frame:

@@ -50,6 +50,8 @@ int ClampedLength(int length, int rowUnits) {
 
 int CMenuVqDXBtl::DrawBattleMenu() {
     StepMenuPulse();
+    SortBattleLists();
+    WriteBackListEntry();
     EmitBattleWindows();
     return 1;
 }
@@ -105,7 +107,6 @@ void CMenuVqDXBtl::EmitBattleWindows() {
                         kCommandCursorY + kCommandRowStep * battlemenu::CommandCursor(ms),
                         kCommandCursorW, kCommandRowStep, opened);
     }
-    // The lists' sorting and count cap come with the battle lists.
     if (*opened >= kLabelsShownFrom) {
         for (int k = 0; k < kCommandCount; ++k) {
             const int line = kFirstCommandLine + k;
@@ -121,11 +122,12 @@ void CMenuVqDXBtl::EmitBattleWindows() {
                           kTextTop + kPartyRowStep * k);
         }
     }
-    // The list window and the result pages come with the battle lists and the
-    // battle end.
+    EmitListWindow(out);
+    // The result pages come with the battle end.
 }
 
-void CMenuVqDXBtl::EmitName(CSetVerTex& out, const char16_t* row, int length, int x, int y) {
+void CMenuVqDXBtl::EmitName(CSetVerTex& out, const char16_t* row, int length, int x, int y,
+                            uint32_t colour) {
     CMenuVqDX lookup;
     for (int i = 0; i < length; ++i) {
         GlyphCell cell{};
@@ -133,17 +135,18 @@ void CMenuVqDXBtl::EmitName(CSetVerTex& out, const char16_t* row, int length, in
         lookup.LocateGlyph(&cell);
         const SpriteRecord s =
             PlainSprite(x + kGlyphAdvance * i, y, kGlyphCellPixels, kGlyphCellPixels, cell.srcX,
-                        cell.srcY, kGlyphCellPixels, kGlyphCellPixels, cell.slot);
+                        cell.srcY, kGlyphCellPixels, kGlyphCellPixels, cell.slot, colour);
         out.Submit(&s);
     }
 }
 
-void CMenuVqDXBtl::EmitAscii(CSetVerTex& out, const char16_t* text, int count, int x, int y) {
+void CMenuVqDXBtl::EmitAscii(CSetVerTex& out, const char16_t* text, int count, int x, int y,
+                             uint32_t colour) {
     for (int i = 0; i < count; ++i) {
         const int c = text[i] & 0xFF;  // one page of 16 x 16 cells
         const SpriteRecord s =
             PlainSprite(x + kAsciiAdvance * i, y, kAsciiW, kAsciiH, kAsciiW * (c % 16),
-                        kAsciiH * (c / 16), kAsciiW, kAsciiH, texslot::kAsciiPlainSlot);
+                        kAsciiH * (c / 16), kAsciiW, kAsciiH, texslot::kAsciiPlainSlot, colour);
         out.Submit(&s);
     }
 }

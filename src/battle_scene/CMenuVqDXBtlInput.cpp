@@ -19,7 +19,6 @@ namespace {
 constexpr int kUp = 1;
 constexpr int kDown = 2;
 constexpr int kMenuSound = 0;
-constexpr int kTargetOneEnemy = 1;
 
 struct Held {
     bool confirm, cancel, up, down;
@@ -202,7 +201,9 @@ void CMenuVqDXBtl::StepCommandPhase() {
             break;
         case kPhaseTarget:
             if (held.confirm && !helpShown) {
-                SettleCommand();
+                // Nobody to aim at (a revive whose only fallen are absent or
+                // escaped): refused, the choice stays.
+                if (!TargetListEmpty()) SettleCommand();
             } else if (held.cancel && !held.confirm) {
                 if (inList) {
                     phase = kPhaseListPending;
@@ -322,14 +323,5 @@ void CMenuVqDXBtl::StepCommandCursor() {
     StepBattleRepeat(repeat, Battle().fastCommandPace, held.up || held.down);
 }
 
-// Steps of the lists' help window, the result pages, the target choice and
-// the list cursor: they come with the battle lists, the target choice and
-// the battle end. Until then every list entry is refused and an attack
-// settles on the slot's current target.
-void CMenuVqDXBtl::StepHelpWindow() {}
+// The result pages come with the battle end.
 void CMenuVqDXBtl::TurnResultPages() {}
-void CMenuVqDXBtl::StepTargetChoice() {}
-void CMenuVqDXBtl::StepListCursor() {}
-bool CMenuVqDXBtl::JudgeListEntry() {
-    return false;
-}

@@ -52,14 +52,19 @@ void SortLearnedMagic(GameTables& t, int character) {
     for (int i = 0; i < n; ++i) list[i].sortKey = i;
     for (int h = FirstGap(n); h > 0; h /= 3) {
         for (int i = h; i < n; ++i) {
+            int removed = 0;
             for (int j = i - h; j >= 0 && j + h < n; j -= h) {
                 if (list[j].magicId == list[j + h].magicId) {
                     RemoveLearned(t, character, j);
+                    ++removed;
                     continue;
                 }
                 if (list[j].magicId < list[j + h].magicId) break;
                 std::swap(list[j], list[j + h]);
             }
+            // The entries after a removed one moved down: the one now at i
+            // has not been inserted yet.
+            i -= removed;
         }
     }
 }
