@@ -270,10 +270,10 @@ void CMenuVqDXBtl::SortBattleLists() {
 }
 
 bool CMenuVqDXBtl::ListShown() const {
-    const MenuState& ms = const_cast<MapSceneEntity*>(mapScene)->GetMenuState();
-    const int m = battleScene->GetControl()->choosingMember;
-    if (battlemenu::ListOpenCounter(const_cast<MenuState&>(ms)) == 0) return false;
-    if (battleScene->GetControl()->battleEndCounter != 0) return false;
+    const BattleControl& bc = *battleScene->GetControl();
+    const int m = bc.choosingMember;
+    if (battlemenu::ListOpenCounter(mapScene->GetMenuState()) == 0 || bc.battleEndCounter != 0)
+        return false;
     return !(m >= 0 && m < kPartyCount && battleScene->partyBattlers[m].confused != 0);
 }
 

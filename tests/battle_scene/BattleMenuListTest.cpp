@@ -444,3 +444,72 @@ TEST_F(BattleListDrawTest, HelpTextTypesOneUnitAFrameAndStopsAtTheBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole input as the battle frame runs it: the menu's input, then its
+// drawing, every frame.
+class BattleMenuFlowTest : public BattleMenuListTest {
+  protected:
+    void Run(int buttons = 0, int directions = 0) {
+        Frame(buttons, directions);
+        ClearSprites();
+        CMenuVqDXBtl().DrawBattleMenu();
+    }
+    void RunUntil(int wanted, int buttons = 0, int directions = 0) {
+        for (int i = 0; i < 60 && phase() != wanted; ++i) Run(buttons, directions);
+        ASSERT_EQ(phase(), wanted);
+    }
+    // From the member's command window to the target choice through the list.
+    void PickFromList(int command) {
+        RunUntil(kPhaseCommand);
+        battlemenu::CommandCursor(menu()) = command;
+        Run(kConfirm);
+        RunUntil(kPhaseList);
+        for (int i = 0; i < 20 && battlemenu::ListWindowState(menu()) != kWindowActive; ++i) Run();
+        Run();  // the write-back of the fully open list
+        Run(kConfirm);
+        EXPECT_EQ(phase(), kPhaseListChosen);
+        RunUntil(kPhaseTarget);
+        Run();
+    }
+};
+
+TEST_F(BattleMenuFlowTest, OneHeroHealsAnotherWithASpellTheNextUsesAnItemOnTheSameHero) {
+    GameTables& t = tables();
+    Magic(12, 2, 4, 3);  // one ally, healing
+    t.learnedMagicCount[40] = 1;
+    t.LearnedMagicList[40][0].magicId = 12;
+    Item(2, 1, 3);
+    t.inventoryCount = 1;
+    t.inventory[0].itemId = 2;
+    t.itemCounts[0] = 3;
+
+    PickFromList(kCommandMagic);
+    EXPECT_EQ(mode(), kTargetOneAlly);
+    EXPECT_EQ(Marked(), std::vector<int>{0});
+    Run(0, kDown);
+    EXPECT_EQ(Marked(), std::vector<int>{1});
+    Run();
+    Run(kConfirm);
+    RunUntil(kPhaseClosed);
+    EXPECT_EQ(vars().memberCommand[0], kCommandMagic);
+    EXPECT_EQ(member(0).magicId[0], 12);
+    EXPECT_EQ(member(0).allyTarget[0], 1);
+    EXPECT_EQ(member(0).ownSide[0], 1);
+    EXPECT_EQ(member(0).allTargets[0], 0);
+    EXPECT_EQ(vars().Stance()[0], kStanceCast);
+
+    PickFromList(kCommandItem);
+    EXPECT_EQ(control().choosingMember, 1);
+    EXPECT_EQ(Marked(), std::vector<int>{1});  // the list kept the first hero's choice
+    Run(kConfirm);
+    RunUntil(kPhaseClosed);
+    EXPECT_EQ(vars().memberCommand[1], kCommandItem);
+    EXPECT_EQ(member(1).itemId[0], 2);
+    EXPECT_EQ(member(1).inventorySlot, 0);
+    EXPECT_EQ(member(1).allyTarget[0], 1);
+    EXPECT_EQ(member(1).ownSide[0], 1);
+}
+
+}  // namespace
