@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -261,10 +262,12 @@ class GlDevice final : public Device {
         // Once per frame: the window closes before the frame that follows ends.
         drawing_ = MakeCurrent();
         if (!drawing_) return;
+        if (count == 0) return;
+        // The buffer made at creation holds every entry; a frame rewrites only
+        // the ones it queued and draws no further.
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        // Orphan the old storage, as a write-discard map does.
-        glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kVertexCount, nullptr, GL_DYNAMIC_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Vertex) * count, vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Vertex) * std::min<size_t>(count, kVertexCount),
+                        vertices);
     }
 
     void Clear() override {

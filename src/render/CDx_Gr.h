@@ -79,6 +79,9 @@ class CDx_Gr {
     int32_t spriteBlendModes[kSpriteEntries];
     gpu::Vertex vertices[kSpriteVertexCount];
     uint32_t spriteCount = 0;
+    // Entries written since the last clear (the one past the limit included):
+    // what a frame uploads and what the next clear has to zero.
+    uint32_t usedEntries = 0;
     uint64_t textureStamps[texslot::kSlotCount] = {};
     void Restamp(int slot);
     void RestampAll();
