@@ -1,6 +1,7 @@
 #include "render/CReSur.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "app/Game.h"
@@ -11,6 +12,7 @@
 #include "render/CDx_Gr.h"
 #include "render/CFontDX.h"
 #include "render/CLoadTex.h"
+#include "render/DecodedImages.h"
 #include "render/Dib.h"
 #include "render/TextureSlots.h"
 
@@ -44,17 +46,24 @@ std::u16string_view RowName(const FileNameList& list, int row) {
     return wstr::View(list.rows[row], kFileNameUnits);
 }
 
-// The leader's sheet as last decoded, by path, and the stamp of the slot-184
-// texture made from it. The field frame asks for the sheet every frame:
-// decoding and uploading it each time would cost about a tenth of the frame.
-struct KeptImage {
+// The file whose texture slot 184 was last given, and that texture's stamp.
+// The field frame asks for the sheet every frame: making it each time would
+// cost about a tenth of the frame.
+struct KeptSheet {
     std::u16string path;
-    Dib dib;
     uint64_t stamp = 0;  // 0: slot 184 does not hold it
 };
-KeptImage& KeptLeaderSheet() {
-    static KeptImage kept;
+KeptSheet& KeptLeaderSheet() {
+    static KeptSheet kept;
     return kept;
+}
+
+// The file's decoded image from the program's cache into the slot.
+bool MakeFromFile(CDx_Gr* graphics, int slot, std::u16string_view file) {
+    CLoadTex loader(graphics);
+    loader.bitDepth = kPngBitDepth;
+    const std::shared_ptr<const Dib> dib = TheDecodedImages().Get(file, loader);
+    return dib && loader.MakeTexture(slot, *dib);
 }
 
 void CopyRow(const FileNameList& from, FileNameList& to, int row) {
@@ -71,9 +80,7 @@ bool CReSur::LoadImage(int slot, std::u16string_view name) {
     if (!wstr::Copy(path, kPathUnits, wstr::View(system->dataFolder, kPathUnits)) ||
         !wstr::Append(path, kPathUnits, name))
         return false;
-    CLoadTex loader(graphics);
-    loader.bitDepth = kPngBitDepth;
-    if (!loader.LoadPngTexture(slot, wstr::View(path, kPathUnits))) return false;
+    if (!MakeFromFile(graphics, slot, wstr::View(path, kPathUnits))) return false;
     plat::GetClock().SleepMs(0);
     return true;
 }
@@ -170,19 +177,14 @@ bool CReSur::ReloadLeaderSheet() {
             !wstr::Append(path, kPathUnits, RowName(t.loadedGraphics, slot)))
             return false;
         const std::u16string_view file = wstr::View(path, kPathUnits);
-        KeptImage& kept = KeptLeaderSheet();
+        KeptSheet& kept = KeptLeaderSheet();
         if (kept.path == file && kept.stamp != 0 && kept.stamp == graphics->TextureStamp(slot) &&
             graphics->HasTexture(slot))
             return true;
         graphics->ReleaseTexture(slot);
-        CLoadTex loader(graphics);
-        loader.bitDepth = kPngBitDepth;
-        if (kept.path != file) {
-            kept.path.clear();
-            if (!loader.DecodePng(file, kept.dib)) return false;
-            kept.path = file;
-        }
-        if (!loader.MakeTexture(slot, kept.dib)) return false;
+        kept.stamp = 0;
+        if (!MakeFromFile(graphics, slot, file)) return false;
+        kept.path = file;
         kept.stamp = graphics->TextureStamp(slot);
         plat::GetClock().SleepMs(0);
         return true;
