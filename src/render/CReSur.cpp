@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/Game.h"
 #include "app/System.h"
@@ -58,12 +59,34 @@ KeptSheet& KeptLeaderSheet() {
     return kept;
 }
 
-// The file's decoded image from the program's cache into the slot.
+// Where each file's texture was last made, and that texture's stamp. Rows
+// naming one file share its texture (most rows of a world name the same blank
+// sheet), for as long as the slot it was made in still holds it.
+struct MadeTexture {
+    int slot;
+    uint64_t stamp;
+};
+std::unordered_map<std::u16string, MadeTexture>& TexturesByFile() {
+    static std::unordered_map<std::u16string, MadeTexture> made;
+    return made;
+}
+
+// The file's image into the slot: the texture of another slot made from it,
+// or one made from the decoded image the program's cache holds.
 bool MakeFromFile(CDx_Gr* graphics, int slot, std::u16string_view file) {
+    auto& made = TexturesByFile();
+    const std::u16string key(file);
+    auto it = made.find(key);
+    if (it != made.end() && it->second.slot != slot &&
+        graphics->TextureStamp(it->second.slot) == it->second.stamp &&
+        graphics->HasTexture(it->second.slot) && graphics->ShareTexture(slot, it->second.slot))
+        return true;
     CLoadTex loader(graphics);
     loader.bitDepth = kPngBitDepth;
     const std::shared_ptr<const Dib> dib = TheDecodedImages().Get(file, loader);
-    return dib && loader.MakeTexture(slot, *dib);
+    if (!dib || !loader.MakeTexture(slot, *dib)) return false;
+    made[key] = MadeTexture{slot, graphics->TextureStamp(slot)};
+    return true;
 }
 
 void CopyRow(const FileNameList& from, FileNameList& to, int row) {

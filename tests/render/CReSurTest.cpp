@@ -264,6 +264,7 @@ TEST_F(CReSurTest, AMissingLeaderSheetFailsEveryTimeItIsAskedFor) {
 
 TEST_F(CReSurTest, RowsNamingOneFileShareOneDecode) {
     ASSERT_TRUE(CReSur().LoadStep(0));
+    EXPECT_EQ(rec.shares, 9);  // rows 1..9 hold row 0's texture
     const std::vector<uint8_t> blank = Texels(0);
     // Every later row naming a.png is made from the image decoded for row 0,
     // and so is everything brought back after a device re-creation.
