@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/Gpu.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
+#include "platform/Window.h"
 #include "render/CDx_Gr.h"
 #include "render/CReSur.h"
 
@@ -46,13 +48,19 @@ double PeakRssMb() {
 
 class TitleRun {
   public:
-    TitleRun() {
+    // On the OpenGL device of an off-screen window, or on the recording device.
+    explicit TitleRun(bool gl = false) : gl_(gl) {
         game = std::make_unique<Game>();
         theGame = game.get();
         game->graphics->system = game->system;
         game->graphics->mapScene = game->mapScene;
-        game->graphics->UseDevice(gpu::MakeRecordingDevice(&recording));
-        game->graphics->InitDevice();
+        if (gl) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            failed |= !plat::InitVideo() || !plat::CreateMainWindow("Zezav", 1280, 720);
+        } else {
+            game->graphics->UseDevice(gpu::MakeRecordingDevice(&recording));
+        }
+        failed |= failed || game->graphics->InitDevice() < 0;
         plat::SetMessageSink([this](std::u16string_view, std::u16string_view) { failed = true; });
         const std::u16string data = ProgramForm(std::filesystem::current_path() / "data");
         wstr::Copy(game->system->dataFolder, kPathUnits, data);
@@ -68,19 +76,28 @@ class TitleRun {
         game->graphics->ReleaseAll();
         game->ReleaseMembers();
         theGame = nullptr;
+        if (gl_) {
+            plat::DestroyMainWindow();
+            plat::QuitVideo();
+        }
     }
     bool Frame() { return RunTitleFrame() == 1 && game->graphics->RenderFrame() == 0; }
 
     std::unique_ptr<Game> game;
     gpu::Recording recording;
     bool failed = false;
+
+  private:
+    bool gl_;
 };
 
+// Arg 0: the recording device; 1: the OpenGL device (its rasterizer threads
+// work beside the main thread, whose CPU time alone is counted).
 void BM_TitleFrameAfterLoading(benchmark::State& state) {
-    TitleRun run;
+    TitleRun run(state.range(0) == 1);
     for (int f = 0; f <= kLoadStepTotal && !run.failed; ++f) run.failed |= !run.Frame();
     if (run.failed) {
-        state.SkipWithError("no data folder in the working folder");
+        state.SkipWithError("no data folder in the working folder, or no OpenGL device");
         return;
     }
     const double cpu0 = ThreadCpuMs();
@@ -90,7 +107,7 @@ void BM_TitleFrameAfterLoading(benchmark::State& state) {
     state.counters["share_of_frame"] = perFrame / kFrameMs;  // bound: 0.10
     state.counters["sprites"] = static_cast<double>(run.game->graphics->GetSpriteCount());
 }
-BENCHMARK(BM_TitleFrameAfterLoading)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleFrameAfterLoading)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The 96 load frames from the first, each step's images made in its frame.
 void BM_TitleLoadFrames(benchmark::State& state) {
