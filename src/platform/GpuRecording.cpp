@@ -46,6 +46,14 @@ class RecordingDevice final : public Device {
         rec_->slots[slot] = std::move(t);
         return true;
     }
+    bool ShareTexture(int slot, int from) override {
+        if (slot < 0 || slot >= kSlotCount) return false;
+        rec_->slots[slot].reset();
+        if (from < 0 || from >= kSlotCount || !rec_->slots[from] || !created_) return false;
+        if (slot != from) rec_->slots[slot] = std::make_unique<RecordedTexture>(*rec_->slots[from]);
+        ++rec_->shares;
+        return true;
+    }
     void ReleaseTexture(int slot) override {
         if (slot >= 0 && slot < kSlotCount) rec_->slots[slot].reset();
     }
