@@ -55,12 +55,36 @@ std::u16string InProgramFolder(const System& sys, std::u16string_view name) {
 }
 
 std::u16string SaveFileName(int slot) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "save%04d.dat", slot + 1);
     return wstr::FromUtf8(name);
 }
 
 }  // namespace
+
+bool ReadProgramFolderFiles(CLoadFile& files) {
+    System& sys = *theGame->system;
+    // 6, 7. Settings and the data-folder text.
+    files.ReadSettingsFile(InProgramFolder(sys, u"Game.ini"));
+    if (!files.ReadDirFile(InProgramFolder(sys, u"dir.txt"))) return false;
+
+    // 8. Save files into their slot images; a present but unreadable one only skips its slot.
+    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+        std::u16string path = InProgramFolder(sys, SaveFileName(slot));
+        if (!plat::FileExists(path)) continue;
+        files.ReadSaveFile(path, slot);
+    }
+    return true;
+}
+
+bool ResolveDataFolder() {
+    System& sys = *theGame->system;
+    sys.dataFolder[0] = 0;
+    if (sys.runtime.dataDirRelative != 0 &&
+        !wstr::Copy(sys.dataFolder, kPathUnits, wstr::View(sys.programFolder, kPathUnits)))
+        return false;
+    return wstr::Append(sys.dataFolder, kPathUnits, wstr::View(sys.dirText, kPathUnits));
+}
 
 int wWinMain() {
     // 1. Single instance.
@@ -75,29 +99,15 @@ int wWinMain() {
     if (!wstr::Copy(sys.programFolder, kPathUnits, plat::ExeFolder()))
         return FailureExit(st, nullptr, nullptr);
 
-    // 6, 7. Settings and the data-folder text.
+    // 6..8. Settings, the data-folder text and the save files.
     CLoadFile files(theGame->system, theGame->mapScene);
-    files.ReadSettingsFile(InProgramFolder(sys, u"Game.ini"));
-    if (!files.ReadDirFile(InProgramFolder(sys, u"dir.txt")))
-        return FailureExit(st, nullptr, nullptr);
-
-    // 8. Save files into their slot images; a present but unreadable one only skips its slot.
-    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
-        std::u16string path = InProgramFolder(sys, SaveFileName(slot));
-        if (!plat::FileExists(path)) continue;
-        files.ReadSaveFile(path, slot);
-    }
+    if (!ReadProgramFolderFiles(files)) return FailureExit(st, nullptr, nullptr);
 
     // 9. No screen saver while running.
     plat::SetScreenSaverEnabled(false);
 
     // 10. Data folder.
-    sys.dataFolder[0] = 0;
-    if (sys.runtime.dataDirRelative != 0 &&
-        !wstr::Copy(sys.dataFolder, kPathUnits, wstr::View(sys.programFolder, kPathUnits)))
-        return FailureExit(st, nullptr, nullptr);
-    if (!wstr::Append(sys.dataFolder, kPathUnits, wstr::View(sys.dirText, kPathUnits)))
-        return FailureExit(st, nullptr, nullptr);
+    if (!ResolveDataFolder()) return FailureExit(st, nullptr, nullptr);
 
     // 11. The window class.
     if (!plat::InitVideo()) return FailureExit(st, u"失敗", kCaptionMessage);

@@ -1,5 +1,15 @@
 #pragma once
 
+class CLoadFile;
+
 // The program entry: start-up, main loop, normal or failure exit. Returns the
 // exit code (0 on every path).
 int wWinMain();
+
+// Start-up steps on theGame, shared with the in-process play tests.
+// Game.ini (optional), dir.txt and every save file of the program folder
+// already in System; false when dir.txt cannot be read.
+bool ReadProgramFolderFiles(CLoadFile& files);
+// The data folder from dir.txt, after the program folder when it is relative;
+// false when the path does not fit.
+bool ResolveDataFolder();

@@ -6,6 +6,8 @@
 namespace gpu {
 namespace {
 
+constexpr size_t kVerticesPerQuad = 4;
+
 int BytesPerTexel(Format format) {
     return format == Format::B5G5R5A1 ? 2 : 4;
 }
@@ -53,9 +55,12 @@ class RecordingDevice final : public Device {
         return slot >= 0 && slot < kSlotCount && rec_->slots[slot] != nullptr;
     }
 
+    // The upload is kept only as far as the frame's quads read it: copying the
+    // whole buffer every frame would dominate long headless play-throughs.
     void UploadVertices(const Vertex* vertices, size_t count) override {
         rec_->uploadedVertices = count;
-        rec_->vertices.assign(vertices, vertices + count);
+        rec_->vertices.clear();
+        upload_ = vertices;
     }
     void Clear() override {
         ++rec_->clears;
@@ -69,6 +74,10 @@ class RecordingDevice final : public Device {
     }
     void BindSlot(int slot) override { bound_ = HasTexture(slot) ? slot : -1; }
     void DrawQuad(uint32_t firstIndex) override {
+        const size_t end = std::min<size_t>(firstIndex + kVerticesPerQuad, rec_->uploadedVertices);
+        if (upload_ != nullptr && end > rec_->vertices.size())
+            rec_->vertices.insert(rec_->vertices.end(), upload_ + rec_->vertices.size(),
+                                  upload_ + end);
         RecordedDraw d{bound_, state_, {}, firstIndex};
         std::copy(factor_, factor_ + 4, d.factor);
         rec_->draws.push_back(d);
@@ -88,6 +97,7 @@ class RecordingDevice final : public Device {
     int state_ = 0;
     float factor_[4] = {};
     int bound_ = -1;
+    const Vertex* upload_ = nullptr;  // the caller's buffer, valid until Present
 };
 
 }  // namespace
