@@ -1,5 +1,5 @@
 // Any bytes as a map file: a refused one leaves nothing, an accepted one has
-// a whole plane buffer of at least the drawn window.
+// a whole plane buffer of at least the drawn window and at most the largest map.
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (map.planes != nullptr) std::abort();
         return 0;
     }
-    if (map.width < scenariofile::kMinMapColumns || map.height < scenariofile::kMinMapRows)
+    if (map.width < scenariofile::kMinMapColumns || map.height < scenariofile::kMinMapRows ||
+        map.width > scenariofile::kMaxMapColumns || map.height > scenariofile::kMaxMapRows)
         std::abort();
     const size_t values = static_cast<size_t>(map.width) * static_cast<size_t>(map.height) *
                           scenariofile::kMapPlaneCount;

@@ -16,9 +16,12 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  # Another package job may hold the lock for a while: wait for it, up to ten minutes.
+  lock=(-o DPkg::Lock::Timeout=600)
   # No recommends: xvfb's recommended X fonts make SDL's message box block.
-  "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  "${sudo[@]}" apt-get "${lock[@]}" update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y \
+    --no-install-recommends "${missing[@]}"
 fi
 
 cmake -S . -B "$build_dir" "$@"

@@ -1,6 +1,7 @@
 #include "app/SceneTable.h"
 
 #include "battle_scene/RunBattleFrame.h"
+#include "field/RunFieldFrame.h"
 #include "menu/RunEndingFrame.h"
 #include "menu/RunTitleFrame.h"
 
@@ -10,6 +11,8 @@ SceneFrameFn SceneFrameFor(int sceneId) {
             return RunTitleFrame;
         case kSceneBattle:
             return RunBattleFrame;
+        case kSceneField:
+            return RunFieldFrame;
         case kSceneEnding:
             return RunEndingFrame;
         default:

@@ -6,7 +6,6 @@
 #include "app/FramePacer.h"
 #include "app/Game.h"
 #include "app/MainLoop.h"
-#include "app/MessageTexts.h"
 #include "app/Shutdown.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
@@ -14,6 +13,7 @@
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "input/CXi.h"
+#include "menu/SaveSlotFiles.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Instance.h"
@@ -31,7 +31,10 @@ constexpr char kInstanceName[] = "Zezav";
 constexpr char kWindowTitle[] = "Zezav";
 constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 720;
-constexpr int kSaveSlotCount = 16;
+constexpr int kExitFailure = 1;
+
+constexpr char16_t kCaptionMessage[] = u"Message";
+constexpr char16_t kCaptionError[] = u"Error";
 
 struct StartupState {
     bool classRegistered = false;
@@ -45,7 +48,7 @@ int FailureExit(StartupState& st, const char16_t* text, const char16_t* caption)
     plat::DestroyMainWindow();
     Shutdown();
     if (st.classRegistered) plat::QuitVideo();
-    return 0;
+    return kExitFailure;
 }
 
 std::u16string InProgramFolder(const System& sys, std::u16string_view name) {
@@ -54,10 +57,12 @@ std::u16string InProgramFolder(const System& sys, std::u16string_view name) {
     return p;
 }
 
-std::u16string SaveFileName(int slot) {
-    char name[32];
-    std::snprintf(name, sizeof name, "save%04d.dat", slot + 1);
-    return wstr::FromUtf8(name);
+// Started from elsewhere, the game finds no dir.txt: say where it looked.
+void ReportMissingDirFile(const System& sys) {
+    std::string folder = plat::NativePath(wstr::View(sys.programFolder, kPathUnits));
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    std::fprintf(stderr, "tavo: no dir.txt in %s: start the game from its program folder\n",
+                 folder.c_str());
 }
 
 }  // namespace
@@ -67,13 +72,8 @@ bool ReadProgramFolderFiles(CLoadFile& files) {
     // 6, 7. Settings and the data-folder text.
     files.ReadSettingsFile(InProgramFolder(sys, u"Game.ini"));
     if (!files.ReadDirFile(InProgramFolder(sys, u"dir.txt"))) return false;
-
     // 8. Save files into their slot images; a present but unreadable one only skips its slot.
-    for (int slot = 0; slot < kSaveSlotCount; ++slot) {
-        std::u16string path = InProgramFolder(sys, SaveFileName(slot));
-        if (!plat::FileExists(path)) continue;
-        files.ReadSaveFile(path, slot);
-    }
+    ReadSaveSlotFiles(files);
     return true;
 }
 
@@ -101,7 +101,10 @@ int wWinMain() {
 
     // 6..8. Settings, the data-folder text and the save files.
     CLoadFile files(theGame->system, theGame->mapScene);
-    if (!ReadProgramFolderFiles(files)) return FailureExit(st, nullptr, nullptr);
+    if (!ReadProgramFolderFiles(files)) {
+        ReportMissingDirFile(sys);
+        return FailureExit(st, nullptr, nullptr);
+    }
 
     // 9. No screen saver while running.
     plat::SetScreenSaverEnabled(false);
@@ -133,7 +136,7 @@ int wWinMain() {
 
     // 20. Graphics device.
     if (theGame->graphics->InitDevice() < 0)
-        return FailureExit(st, kGraphicsInitFailed, kCaptionMessage);
+        return FailureExit(st, u"DirectGraphicsの初期化に失敗しました。", kCaptionMessage);
 
     // 21. Input device.
     sys.input.inputDevice = sys.input.configuredInputDevice;

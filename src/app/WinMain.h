@@ -3,7 +3,8 @@
 class CLoadFile;
 
 // The program entry: start-up, main loop, normal or failure exit. Returns the
-// exit code (0 on every path).
+// exit code: 0 for the normal exit and for a second instance that leaves at
+// once, 1 for every failure exit.
 int wWinMain();
 
 // Start-up steps on theGame, shared with the in-process play tests.

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char16_t* kCannotWrite = u"書き込めません。";
-constexpr int kCellPixels = 48;
 
 uint8_t LowByte(int v) {
     return static_cast<uint8_t>(v);

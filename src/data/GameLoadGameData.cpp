@@ -14,6 +14,7 @@
 #include "audio/CLoadSnd.h"
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
+#include "data/DataPath.h"
 #include "data/GlyphRanges.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
@@ -45,17 +46,6 @@ constexpr char16_t kGraphicsListFailed[] = u"失敗しました。1";
 constexpr char16_t kScenarioListFailed[] = u"失敗しました。2";
 constexpr char16_t kSharedListFailed[] = u"失敗しました。3";
 
-// Data folder + relative name, bounded to one path buffer.
-struct DataPath {
-    char16_t units[kPathUnits] = {};
-    bool ok;
-    DataPath(const System& sys, std::u16string_view name) {
-        ok = wstr::Copy(units, kPathUnits, wstr::View(sys.dataFolder, kPathUnits)) &&
-             wstr::Append(units, kPathUnits, name);
-    }
-    std::u16string_view view() const { return wstr::View(units, kPathUnits); }
-};
-
 int32_t ReadLe32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 |
@@ -74,7 +64,7 @@ bool ReadBinary(CLoadFile& files, const System& sys, std::u16string_view name,
                 std::vector<uint8_t>& work) {
     std::fill(work.begin(), work.end(), 0);
     DataPath path(sys, name);
-    return path.ok && files.ReadFileBytes(path.view(), work.data(), work.size());
+    return path.ok && files.ReadFileBytes(path.View(), work.data(), work.size());
 }
 
 void FillItems(GameTables& t, const std::vector<uint8_t>& work) {
@@ -119,16 +109,16 @@ void BuildGlyphRepertoire(GameTables& t) {
 bool LoadSounds(const System& sys, CLoadFile& files, MapSceneEntity& world) {
     const int mode = sys.runtime.soundMode;
     DataPath listPath(sys, mode == kSoundWave ? u"wav\\wav_0000.txt" : u"ogg\\ogg_0000.txt");
-    if (!listPath.ok || !files.ReadSoundList(listPath.view())) return false;
+    if (!listPath.ok || !files.ReadSoundList(listPath.View())) return false;
     const FileNameList& list = world.GetSceneTables().soundList;
     CLoadSnd snd;
     for (int n = 0; n < kSeCount; ++n) {
         DataPath p(sys, wstr::View(list.rows[kSoundEffectRowsFirst + n], kFileNameUnits));
-        if (!p.ok || !snd.LoadSoundEffect(p.view(), mode, n)) return false;
+        if (!p.ok || !snd.LoadSoundEffect(p.View(), mode, n)) return false;
     }
     for (int t = 0; t < kMusicTrackCount; ++t) {
         DataPath p(sys, wstr::View(list.rows[t], kFileNameUnits));
-        if (!p.ok || !snd.OpenBgmTrack(p.view(), mode, t)) return false;
+        if (!p.ok || !snd.OpenBgmTrack(p.View(), mode, t)) return false;
     }
     if (!snd.CreateBgmVoice()) return false;
     return snd.StartBgmThread();
@@ -138,7 +128,7 @@ bool LoadSounds(const System& sys, CLoadFile& files, MapSceneEntity& world) {
 template <typename Reader>
 bool ReadText(const System& sys, CLoadFile& files, std::u16string_view name, Reader read) {
     DataPath p(sys, name);
-    return p.ok && (files.*read)(p.view());
+    return p.ok && (files.*read)(p.View());
 }
 
 }  // namespace
@@ -150,7 +140,6 @@ int Game::LoadGameData() {
     CLoadFile files(system, mapScene);
     std::vector<uint8_t> work(kWorkBufferBytes);
 
-    // 1..4. Angle tables, items, magic, experience.
     BuildTrigTables(world.GetSceneTables());
     if (!ReadBinary(files, sys, u"sys\\item0003.dat", work)) return false;
     FillItems(tables, work);
@@ -158,28 +147,22 @@ int Game::LoadGameData() {
     FillMagic(tables, work);
     BuildExpTable(tables.expTable);
 
-    // 5, 6. Descriptions.
     if (!ReadText(sys, files, u"sys\\item0001.txt", &CLoadFile::ReadItemDescriptions)) return false;
     if (!ReadText(sys, files, u"sys\\magi0001.txt", &CLoadFile::ReadMagicDescriptions))
         return false;
 
-    // 7. Monster statistics.
     DeriveAllMonsterStats(world);
 
-    // 8. Sounds, only with sound on and the engine present.
     if (SoundIsOn(sys) && !LoadSounds(sys, files, world)) return false;
 
-    // 9. No map, no music, no scenario yet.
     files.FreeMap();
     sys.runtime.currentBgm = 0;
     GameVariables& vars = world.GetVariables();
     vars.scenarioNumber = 0;
     vars.previousScenario = 0;
 
-    // 10. Event text.
     if (!ReadText(sys, files, u"scn\\talk0000.txt", &CLoadFile::ReadEventText)) return false;
 
-    // 11..13. The graphics list.
     if (!ReadText(sys, files, u"grp\\grp_0003.txt", &CLoadFile::ReadGraphicsList)) {
         plat::MessageBox(kGraphicsListFailed, kCaptionError);
         return false;
@@ -193,7 +176,6 @@ int Game::LoadGameData() {
         return false;
     }
 
-    // 14. Name tables.
     if (!ReadText(sys, files, u"sys\\item0000.txt", &CLoadFile::ReadItemNames) ||
         !ReadText(sys, files, u"sys\\magi0000.txt", &CLoadFile::ReadMagicNames) ||
         !ReadText(sys, files, u"sys\\mons0000.txt", &CLoadFile::ReadMonsterNames) ||
@@ -201,10 +183,9 @@ int Game::LoadGameData() {
         !ReadText(sys, files, u"sys\\name0003.txt", &CLoadFile::ReadCharacterNames))
         return false;
 
-    // 15. The characters of the glyph atlas.
     BuildGlyphRepertoire(tables);
 
-    // 16. The first texture-load step; the title runs the rest.
+    // Only the first texture-load step: the title runs the rest, one a frame.
     if (!CReSur().LoadStep(kLoadStartup)) {
         plat::MessageBox(kLoadStepFailed, kCaptionError);
         return false;

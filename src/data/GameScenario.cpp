@@ -7,6 +7,7 @@
 #include "app/System.h"
 #include "audio/RewindBgmTrack.h"
 #include "data/CLoadFile.h"
+#include "data/DataPath.h"
 #include "data/MapSceneEntity.h"
 #include "data/ScenarioFiles.h"
 #include "data/ShowFileError.h"
@@ -24,19 +25,6 @@ constexpr int kDigitCount = 3;
 constexpr int kMapFileRow = 0;
 constexpr int kFirstPageFileRow = 1;
 constexpr int kFormationFileRow = 9;
-
-constexpr int kCellPixels = 48;
-
-// Data folder + name, bounded by the path buffer.
-struct DataPath {
-    char16_t units[kPathUnits];
-
-    DataPath(const System& sys, std::u16string_view name) {
-        wstr::Copy(units, kPathUnits, wstr::View(sys.dataFolder, kPathUnits));
-        wstr::Append(units, kPathUnits, name);
-    }
-    std::u16string_view View() const { return wstr::View(units, kPathUnits); }
-};
 
 std::u16string_view ListRow(const MapSceneEntity& world, int row) {
     return wstr::View(world.sceneTables.scenarioFileList.rows[row], kFileNameUnits);
@@ -136,24 +124,18 @@ bool Game::LoadScenarioData(std::u16string_view fileListName, std::u16string_vie
     MapSceneEntity& world = *mapScene;
     CLoadFile files(system, mapScene);
 
-    // 1. The area's file list.
     if (!files.ReadScenarioFileList(DataPath(sys, fileListName).View())) return false;
-    // 2. The map.
     if (!LoadMap(sys, world)) return false;
-    // 3. The eight actor pages.
     if (!LoadActorPages(sys, world, files)) return false;
-    // 4, 5. The player first, then every other actor on its start cell.
+    // The player first: the other actors' screen positions follow its scroll.
     CBGVqDX().PlaceActor(0);
     PlaceActorsOnStartCells(world);
-    // 6, 7. The area's graphics rows, then the shared rows.
     if (!files.ReadScenarioGraphicsList(DataPath(sys, graphicsListName).View())) return false;
     CReSur textures(graphics, system, mapScene);
     if (!textures.LoadStep(kLoadScenarioRows)) return false;
     if (!files.ReadSharedGraphicsList(DataPath(sys, sharedListName).View())) return false;
     if (!textures.LoadStep(kLoadSharedRows)) return false;
-    // 8. Formations.
     if (!LoadFormations(sys, world, files)) return false;
-    // 9. A pending music restart.
     RuntimeState& rt = sys.GetRuntime();
     if (rt.bgmRestart == 1) RewindBgmTrack(*system, rt.currentBgm);
     rt.bgmRestart = 0;

@@ -34,6 +34,12 @@ enum BaseStat {
 };
 static_assert(kStatCriticalRate == 15);
 
+// An id past the item table equips nothing: the statistics index the table
+// with it, and a save holding it would be refused.
+int EquippedItem(int id) {
+    return id >= 0 && id < kItemCount ? id : 0;
+}
+
 }  // namespace
 
 bool Game::LoadBaseStats() {
@@ -59,8 +65,8 @@ bool Game::LoadBaseStats() {
         c.level = std::clamp(p[kStatLevel], 0, kMaxLevel);
         c.exp = p[kStatExp];
         for (int g = 0; g < kGrowthCount; ++g) c.growth[g] = p[kStatGrowth0 + g];
-        c.weapon = p[kStatWeapon];
-        for (int a = 0; a < kArmourSlots; ++a) c.armour[a] = p[kStatArmour0 + a];
+        c.weapon = EquippedItem(p[kStatWeapon]);
+        for (int a = 0; a < kArmourSlots; ++a) c.armour[a] = EquippedItem(p[kStatArmour0 + a]);
         c.evasion = p[kStatEvasion];
         c.accuracy = p[kStatAccuracy];
         c.resist = p[kStatResist];

@@ -168,6 +168,10 @@ TAVO_GV_INT(formationSizeClass, 2137265);
 TAVO_GV_INT(formationCellIndex, 2138465);
 TAVO_GV_INT(formationVariant, 2139665);
 TAVO_GV_INT(formationFlag, 2140865);
+// The last word whose number the battle's numbering still gives: the learning
+// results hold one entry per character id (48), where that numbering counts
+// five, so from newMagicCount on the int numbers differ and the battle reaches
+// those words by name only.
 TAVO_GV_INT(newMagicFlag, 2141065);
 static_assert(sizeof(GameVariables::HudLines) == kHudLineCount * kHudLineUnits * 2);
 #undef TAVO_GV_INT

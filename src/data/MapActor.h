@@ -16,6 +16,17 @@ enum FacingCode {
     kFacingDownRight = 70,
 };
 
+// Where the drawn pose of a page comes from: the walk-cycle value added to the
+// facing. Any other value draws as kAnimWalking.
+enum AnimMode {
+    kAnimWalking = 0,     // entry walkFrame
+    kAnimPose0 = 1,       // entry 18: offset 0
+    kAnimPose2 = 2,       // entry 15: offset 2
+    kAnimPose6 = 3,       // entry 3: offset 6 (opened chests and doors)
+    kAnimPose8 = 4,       // entry 6: offset 8
+    kAnimSharedWalk = 5,  // entry sharedWalkFrame
+};
+
 struct MapActorPage {
     int sheet;        // 0
     int noShadow;     // 1
@@ -54,3 +65,8 @@ struct MapActor {
 static_assert(offsetof(MapActor, stepProgress) == 14 * 4);
 static_assert(offsetof(MapActor, pages) == 26 * 4);
 static_assert(sizeof(MapActor) == (26 + kMapActorPageCount * kMapActorPageInts) * 4);
+
+// The page in force of an actor: `actorPage`, or page 0 when it names none.
+inline const MapActorPage& PageInForce(const MapActor& a, int actorPage) {
+    return a.pages[actorPage >= 0 && actorPage < kMapActorPageCount ? actorPage : 0];
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "data/ScenarioFiles.h"
 #include "data/WorldSizes.h"
 
 namespace savefile {
@@ -188,6 +189,10 @@ bool IsValid(const SaveSlotImage& image) {
         if (!InRange(id, 0, kItemCount - 1)) return false;
     for (uint8_t id : image.partyOrder)
         if (id >= kCharacterCount) return false;
+    // A cell of the largest map the loader takes; applying it multiplies by 48.
+    if (!InRange(image.playerColumn, 0, scenariofile::kMaxMapColumns - 1) ||
+        !InRange(image.playerRow, 0, scenariofile::kMaxMapRows - 1))
+        return false;
     return true;
 }
 

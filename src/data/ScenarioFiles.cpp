@@ -37,7 +37,8 @@ bool ParseMap(const unsigned char* bytes, size_t size, MapPlanes& out) {
     if (size < kMapHeaderBytes) return false;
     const int32_t w = Int32At(bytes + kWidthOffset);
     const int32_t h = Int32At(bytes + kHeightOffset);
-    if (w < kMinMapColumns || h < kMinMapRows) return false;
+    if (w < kMinMapColumns || h < kMinMapRows || w > kMaxMapColumns || h > kMaxMapRows)
+        return false;
     const uint64_t cells = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
     if (cells > (size - kMapHeaderBytes) / kMapBytesPerCell) return false;
     const size_t values = static_cast<size_t>(cells) * kMapPlaneCount;

@@ -15,6 +15,10 @@ constexpr int kStartCellPlane = 18;
 // The tile window draws 28 columns and 17 rows.
 constexpr int kMinMapColumns = 28;
 constexpr int kMinMapRows = 17;
+// The largest map taken: its pixel coordinates (48 per cell) and the offsets
+// into its 19 planes stay well inside an int.
+constexpr int kMaxMapColumns = 4096;
+constexpr int kMaxMapRows = 4096;
 
 constexpr size_t kPageRecordBytes = 256;
 constexpr size_t kPageReadBytes = 262144;
@@ -22,7 +26,8 @@ constexpr size_t kFormationRecordBytes = 256;
 constexpr size_t kFormationReadBytes = 65536;
 
 // Width, height and a new plane buffer (new[]) from a whole map file. False,
-// with `out` untouched, for a size below the drawn window or past the file.
+// with `out` untouched, for a size below the drawn window, above the largest
+// map or past the file.
 bool ParseMap(const unsigned char* bytes, size_t size, MapPlanes& out);
 
 // Page `page` of every actor from a zero-padded buffer of kPageReadBytes.

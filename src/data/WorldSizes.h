@@ -9,6 +9,7 @@ constexpr int kEnemySlotCount = 6;
 constexpr int kBattlerCount = kPartySlotCount + kEnemySlotCount;  // battler ids 0..10
 constexpr int kActionSlotCount = 8;
 constexpr int kMapActorCount = 255;  // actor 0 is the player
+constexpr int kCellPixels = 48;      // one map cell, on the map and on the screen
 constexpr int kSaveSlots = 16;
 constexpr int kMonsterCount = 352;
 constexpr int kFormationCount = 200;

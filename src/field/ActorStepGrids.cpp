@@ -8,11 +8,10 @@
 #include <string_view>
 
 #include "data/MapActor.h"
+#include "data/WorldSizes.h"
 #include "field/ActorSteps.h"
 
 namespace {
-
-constexpr int kCellPixels = 48;
 
 // One bit per state of the other actor: its WalkDirection (8 = standing)
 // and whether it lies between two columns and between two rows.

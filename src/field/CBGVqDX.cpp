@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kCellPixels = 48;
 // The drawn window reaches one cell past the view on each side and the top
 // row of the map stays under the view's edge.
 constexpr int kScrollMarginX = 96;
@@ -52,5 +51,48 @@ int CBGVqDX::PlaceActor(int actor) {
     }
     a.scrollX = scrollX;
     a.scrollY = scrollY;
+    return 1;
+}
+
+int CBGVqDX::UpdateCamera() {
+    const ScreenMetrics& m = system->GetScreenMetrics();
+    const MapPlanes& map = mapScene->GetVariables().mapPlanes;
+    MapActor& p = mapScene->actors[0];
+    p.screenStepX = 0;
+    p.screenStepY = 0;
+    p.scrollsX = 1;
+    p.scrollsY = 1;
+
+    // Near an edge the map stays and the sprite walks; on the cell where the
+    // scroll would start or stop, a step toward the edge is already the sprite's.
+    const int x = p.mapX;
+    const int halfX = m.viewWidth / 2;
+    const int right = map.width * kCellPixels - halfX;
+    if (x <= halfX - kCellPixels || x >= right - kCellPixels) {
+        p.screenStepX = p.speed;
+        p.scrollsX = 0;
+    } else if ((x == halfX && p.dirX == -1) || (x == right - 2 * kCellPixels && p.dirX == 1)) {
+        p.screenStepX = p.speed;
+        p.scrollsX = 0;
+        p.scrollX = x - halfX;
+    } else {
+        p.scrollX = x - halfX;
+    }
+
+    const int y = p.mapY;
+    const int halfY = m.viewHeight / 2;
+    const int bottom = map.height * kCellPixels - halfY;
+    const int halfCell = kCellPixels / 2;
+    if (y <= halfY - halfCell || y >= bottom - halfCell) {
+        p.screenStepY = p.speed;
+        p.scrollsY = 0;
+    } else if ((y == halfY + halfCell && p.dirY == -1) ||
+               (y == bottom - kCellPixels - halfCell && p.dirY == 1)) {
+        p.screenStepY = p.speed;
+        p.scrollsY = 0;
+        p.scrollY = y - halfY;
+    } else {
+        p.scrollY = y - halfY;
+    }
     return 1;
 }

@@ -6,13 +6,13 @@
 
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
+#include "data/WorldSizes.h"
 #include "field/ActorStepGrids.h"
 #include "field/ActorSteps.h"
 #include "field/CObjectVqDX.h"
 
 namespace {
 
-constexpr int kCellPixels = 48;
 constexpr int kStandingStep = 48;
 constexpr int kFacingsPerDirection = 10;
 

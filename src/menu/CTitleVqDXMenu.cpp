@@ -61,7 +61,7 @@ bool CTitleVqDX::TitleMenu() {
     const bool confirm = (in.buttons & kConfirmButton) != 0;
     const bool cancel = (in.buttons & kCancelButton) != 0;
 
-    // 1. The entries window opens by itself and closes on its choice.
+    // The entries window opens by itself and closes on its choice.
     const bool continueReady = m.memberCursor == kEntryContinue &&
                                InGridActiveRange(m.pageWindow) && vars.selectedSlotExists == 1;
     WindowRule entries;
@@ -83,12 +83,10 @@ bool CTitleVqDX::TitleMenu() {
         }
     }
 
-    // 2. New game.
     if (m.memberCursor == kEntryNewGame && vars.fadeLevel == kFadeFull &&
         m.memberWindow == kWindowReleased)
         if (!StartNewGame()) return false;
 
-    // 3. Continue: loading a slot and the grid.
     if (m.memberCursor == kEntryContinue) {
         if (IsWindowShown(m.pageWindow)) {
             if (m.pageWindow == kWindowActive && TakeConfirm(in)) LoadChosenSlot();
@@ -104,19 +102,16 @@ bool CTitleVqDX::TitleMenu() {
         StepWindow(m.pageWindow, m.pageOpen, grid, sound);
     }
 
-    // 4. Continue start.
     if (m.memberCursor == kEntryContinue && vars.fadeLevel == kFadeFull &&
         m.memberWindow == kWindowReleased)
         if (!StartContinue()) return false;
 
-    // 5..7. Cursors, the pulse and the entry cursor bar.
     MoveCursors();
     StepPulse(vars.menuPulse, t.pulseFalling);
     DrawCursorFrame(kEntryCursorX, kEntryCursorY + kEntryCursorStride * m.memberCursor,
                     kEntryCursorW, kEntryCursorH, &m.memberOpen);
     vars.titleCursor = m.memberCursor;
 
-    // 8. The load grid.
     if (IsWindowShown(m.pageWindow)) DrawLoadGrid();
     return true;
 }

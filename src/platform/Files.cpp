@@ -96,8 +96,10 @@ std::string NativePath(std::u16string_view path) {
 }
 
 bool FileExists(std::u16string_view path) {
-    struct stat st;
-    return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::FILE* f = OpenRead(path);
+    if (!f) return false;
+    std::fclose(f);
+    return true;
 }
 
 std::FILE* OpenRead(std::u16string_view path) {

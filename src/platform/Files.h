@@ -17,8 +17,10 @@ std::u16string ExeFolder();
 // as written is looked up case-insensitively in its parent folder.
 std::string NativePath(std::u16string_view path);
 
+// A regular file that can be opened for reading (it is closed at once): one
+// that is there but unreadable counts as missing.
 bool FileExists(std::u16string_view path);
-std::FILE* OpenRead(std::u16string_view path);  // "rb"; nullptr when missing
+std::FILE* OpenRead(std::u16string_view path);  // "rb"; nullptr when missing or unreadable
 
 // Whole file; false when it cannot be opened or read.
 bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out);

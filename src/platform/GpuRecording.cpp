@@ -55,12 +55,14 @@ class RecordingDevice final : public Device {
         return slot >= 0 && slot < kSlotCount && rec_->slots[slot] != nullptr;
     }
 
-    // The upload is kept only as far as the frame's quads read it: copying the
-    // whole buffer every frame would dominate long headless play-throughs.
+    // The upload is kept only as far as the frame's quads read it, copied at
+    // presentation: the whole buffer every frame would dominate long headless
+    // play-throughs.
     void UploadVertices(const Vertex* vertices, size_t count) override {
         rec_->uploadedVertices = count;
         rec_->vertices.clear();
         upload_ = vertices;
+        used_ = 0;
     }
     void Clear() override {
         ++rec_->clears;
@@ -74,15 +76,15 @@ class RecordingDevice final : public Device {
     }
     void BindSlot(int slot) override { bound_ = HasTexture(slot) ? slot : -1; }
     void DrawQuad(uint32_t firstIndex) override {
-        const size_t end = std::min<size_t>(firstIndex + kVerticesPerQuad, rec_->uploadedVertices);
-        if (upload_ != nullptr && end > rec_->vertices.size())
-            rec_->vertices.insert(rec_->vertices.end(), upload_ + rec_->vertices.size(),
-                                  upload_ + end);
+        used_ = std::max(used_,
+                         std::min<size_t>(firstIndex + kVerticesPerQuad, rec_->uploadedVertices));
         RecordedDraw d{bound_, state_, {}, firstIndex};
         std::copy(factor_, factor_ + 4, d.factor);
         rec_->draws.push_back(d);
     }
     Status Present(bool vsync) override {
+        if (upload_ != nullptr) rec_->vertices.assign(upload_, upload_ + used_);
+        upload_ = nullptr;
         ++rec_->presents;
         rec_->lastVsync = vsync;
         return rec_->status;
@@ -98,6 +100,7 @@ class RecordingDevice final : public Device {
     float factor_[4] = {};
     int bound_ = -1;
     const Vertex* upload_ = nullptr;  // the caller's buffer, valid until Present
+    size_t used_ = 0;                 // vertices the frame's quads read
 };
 
 }  // namespace

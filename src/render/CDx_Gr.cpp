@@ -61,10 +61,12 @@ void CDx_Gr::AttachGame() {
 int CDx_Gr::InitDevice() {
     if (!device) device = gpu::MakeGlDevice(plat::NativeWindowHandle());
     for (uint32_t i = 0; i < kSpriteVertexCount; ++i) indexData[i] = i;
+    RestampAll();
     return device->Create(indexData, vertices);
 }
 
 bool CDx_Gr::ReleaseAll() {
+    RestampAll();
     if (device) device->Release();
     return true;
 }

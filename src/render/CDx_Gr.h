@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "platform/Gpu.h"
+#include "render/TextureSlots.h"
 
 struct Dib;
 struct SpriteRecord;
 class System;
 class MapSceneEntity;
 
-constexpr int kTextureSlotCount = gpu::kSlotCount;
 constexpr int kSpriteEntries = 14970;
 constexpr uint32_t kMaxSprites = kSpriteEntries - 1;  // the last entry is never drawn
 constexpr int kVerticesPerSprite = 4;
@@ -55,6 +55,10 @@ class CDx_Gr {
     int CreateTexture16FromDib16(int slot, const Dib* dib, int width, int height);
     int CreateTexture32FromDib32(int slot, const Dib* dib, int width, int height);
     bool HasTexture(int slot) const;
+    // Changes whenever the slot's texture is made or released here, and for
+    // every slot when the device is made or released: equal stamps mean the
+    // slot still holds the same texture.
+    uint64_t TextureStamp(int slot) const;
 
     // The device InitDevice creates on; when none is given it makes the
     // OpenGL device on the main window.
@@ -75,4 +79,7 @@ class CDx_Gr {
     int32_t spriteBlendModes[kSpriteEntries];
     gpu::Vertex vertices[kSpriteVertexCount];
     uint32_t spriteCount = 0;
+    uint64_t textureStamps[texslot::kSlotCount] = {};
+    void Restamp(int slot);
+    void RestampAll();
 };

@@ -47,7 +47,7 @@ constexpr CornerUse kCorners[kVerticesPerSprite] = {
 
 int CDx_Gr::AddSprite(const SpriteRecord* s) {
     // A slot or angle out of range would index past the slots or the tables.
-    if (s->slot < 0 || s->slot >= kTextureSlotCount) return 0;
+    if (s->slot < 0 || s->slot >= texslot::kSlotCount) return 0;
     for (int angle : {s->angleX, s->angleY, s->angleZ})
         if (angle < 0 || angle >= kAngleSteps) return 0;
 

@@ -37,9 +37,25 @@ bool Covers(const Dib* dib, int bitsPerPixel, int width, int height) {
            dib->bits.size() >= static_cast<size_t>(dib->Stride()) * dib->height;
 }
 
+// Shared by every renderer of the run, so that no two textures ever get the same stamp.
+uint64_t lastStamp = 0;
+
 }  // namespace
 
+void CDx_Gr::Restamp(int slot) {
+    if (slot >= 0 && slot < texslot::kSlotCount) textureStamps[slot] = ++lastStamp;
+}
+
+void CDx_Gr::RestampAll() {
+    for (int slot = 0; slot < texslot::kSlotCount; ++slot) Restamp(slot);
+}
+
+uint64_t CDx_Gr::TextureStamp(int slot) const {
+    return slot >= 0 && slot < texslot::kSlotCount ? textureStamps[slot] : 0;
+}
+
 void CDx_Gr::ReleaseTexture(int slot) {
+    Restamp(slot);
     if (device) device->ReleaseTexture(slot);
 }
 
@@ -48,6 +64,7 @@ bool CDx_Gr::HasTexture(int slot) const {
 }
 
 int CDx_Gr::CreateTexture16FromDib8(int slot, const Dib* dib) {
+    Restamp(slot);
     if (!Covers(dib, 8, kImageSize, kImageSize) || !device) return 0;
     std::vector<uint16_t> texels(static_cast<size_t>(kImageSize) * kImageSize);
     for (int r = 0; r < kImageSize; ++r) {
@@ -63,6 +80,7 @@ int CDx_Gr::CreateTexture16FromDib8(int slot, const Dib* dib) {
 }
 
 int CDx_Gr::CreateTexture32FromDib8(int slot, const Dib* dib) {
+    Restamp(slot);
     if (!Covers(dib, 8, kImageSize, kImageSize) || !device) return 0;
     std::vector<uint8_t> texels(static_cast<size_t>(kImageSize) * kImageSize * 4);
     for (int r = 0; r < kImageSize; ++r) {
@@ -82,6 +100,7 @@ int CDx_Gr::CreateTexture32FromDib8(int slot, const Dib* dib) {
 }
 
 int CDx_Gr::CreateTexture16FromDib16(int slot, const Dib* dib, int width, int height) {
+    Restamp(slot);
     if (!Covers(dib, 16, width, height) || !device) return 0;
     std::vector<uint16_t> texels(static_cast<size_t>(width) * height);
     for (int r = 0; r < height; ++r) {
@@ -98,6 +117,7 @@ int CDx_Gr::CreateTexture16FromDib16(int slot, const Dib* dib, int width, int he
 }
 
 int CDx_Gr::CreateTexture32FromDib32(int slot, const Dib* dib, int width, int height) {
+    Restamp(slot);
     if (!Covers(dib, 32, width, height) || !device) return 0;
     std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
     for (int r = 0; r < height; ++r) {

@@ -9,6 +9,7 @@
 #include "platform/FontRaster.h"
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
+#include "render/TextureSlots.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ Dib CFontDX::PaintGlyph(const char16_t* code, int fontHeight, int fontWidth, int
 
 bool CFontDX::RenderGlyph(int slot, const char16_t* code, int fontHeight, int fontWidth, int face) {
     // Only the message glyph slots hold 128 x 128 textures.
-    if (slot < kMessageGlyphFirstSlot || slot >= kMessageGlyphFirstSlot + kMessageGlyphSlotCount)
+    if (slot < texslot::kMessageGlyphSlots ||
+        slot >= texslot::kMessageGlyphSlots + texslot::kMessageGlyphSlotCount)
         return false;
     renderer->ReleaseTexture(slot);
     Dib dib = PaintGlyph(code, fontHeight, fontWidth, face);
@@ -110,7 +112,7 @@ Dib CFontDX::PaintAtlasPage(int fontHeight, int fontWidth, int face, int slot) c
     Dib dib = NewBitmap(kPageTextureSize);
     plat::Font font(SpecFor(*this, fontHeight, fontWidth, face));
     const char16_t* repertoire = world->GetTables().GlyphRepertoire;
-    int first = kAtlasCellsPerPage * (slot - kGlyphAtlasFirstSlot);
+    int first = kAtlasCellsPerPage * (slot - texslot::kGlyphAtlas);
     int x = 0, y = 0;
     for (int k = 0; k < kAtlasCellsPerPage; ++k) {
         DrawUnit(dib, font, repertoire[first + k], x, y, kWhite);
@@ -156,8 +158,8 @@ Dib CFontDX::PaintAsciiPage(int pageKind) const {
 }
 
 bool CFontDX::RenderAsciiPage(int pageKind) {
-    int slot = pageKind == kAsciiPagePlain      ? kAsciiPlainSlot
-               : pageKind == kAsciiPageOutlined ? kAsciiOutlinedSlot
+    int slot = pageKind == kAsciiPagePlain      ? texslot::kAsciiPlainSlot
+               : pageKind == kAsciiPageOutlined ? texslot::kAsciiOutlinedSlot
                                                 : -1;
     if (slot >= 0) renderer->ReleaseTexture(slot);
     Dib dib = PaintAsciiPage(pageKind);

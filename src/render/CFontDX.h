@@ -12,13 +12,6 @@ class CDx_Gr;
 class System;
 class MapSceneEntity;
 
-constexpr int kAsciiPlainSlot = 6;
-constexpr int kAsciiOutlinedSlot = 7;
-constexpr int kGlyphAtlasFirstSlot = 424;
-constexpr int kGlyphAtlasPageCount = 96;
-constexpr int kMessageGlyphFirstSlot = 528;
-constexpr int kMessageGlyphSlotCount = 800;
-
 constexpr int kAsciiPagePlain = 1;
 constexpr int kAsciiPageOutlined = 2;
 

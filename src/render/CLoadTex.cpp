@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Game.h"
@@ -45,6 +46,17 @@ void Report(std::u16string_view path, std::u16string_view reason) {
 CLoadTex::CLoadTex() : graphics(theGame->graphics) {}
 
 bool CLoadTex::LoadPngTexture(int slot, std::u16string_view path) {
+    Dib dib;
+    return DecodePng(path, dib) && MakeTexture(slot, dib);
+}
+
+bool CLoadTex::MakeTexture(int slot, const Dib& dib) {
+    const int made = bitDepth == kDepth32 ? graphics->CreateTexture32FromDib8(slot, &dib)
+                                          : graphics->CreateTexture16FromDib8(slot, &dib);
+    return made != 0;
+}
+
+bool CLoadTex::DecodePng(std::u16string_view path, Dib& out) {
     std::FILE* file = plat::OpenRead(path);
     if (!file) {
         Report(path, kNotFound);
@@ -114,8 +126,6 @@ bool CLoadTex::LoadPngTexture(int slot, std::u16string_view path) {
                          (static_cast<uint32_t>(palette[k].green) << 8) | palette[k].blue;
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
-
-    const int made = bitDepth == kDepth32 ? graphics->CreateTexture32FromDib8(slot, &dib)
-                                          : graphics->CreateTexture16FromDib8(slot, &dib);
-    return made != 0;
+    out = std::move(dib);
+    return true;
 }

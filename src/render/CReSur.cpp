@@ -1,6 +1,7 @@
 #include "render/CReSur.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/Game.h"
 #include "app/System.h"
@@ -10,18 +11,14 @@
 #include "render/CDx_Gr.h"
 #include "render/CFontDX.h"
 #include "render/CLoadTex.h"
+#include "render/Dib.h"
 #include "render/TextureSlots.h"
 
 int loadStepCount = 0;
 
 namespace {
 
-static_assert(texslot::kAsciiPlainSlot == kAsciiPlainSlot);
-static_assert(texslot::kAsciiOutlinedSlot == kAsciiOutlinedSlot);
-static_assert(texslot::kGlyphAtlas == kGlyphAtlasFirstSlot);
-static_assert(texslot::kGlyphAtlasPages == kGlyphAtlasPageCount);
-static_assert(texslot::kGlyphAtlasPages == kLoadStepTotal);
-static_assert(texslot::kSlotCount == kTextureSlotCount);
+static_assert(texslot::kGlyphAtlasPages == kLoadStepTotal);  // one atlas page per step
 
 constexpr int kRowsPerStep = 10;
 constexpr int kLastFullStep = 41;  // steps 0..41 load ten rows each
@@ -45,6 +42,19 @@ AtlasFont FontFor(int fontStyle) {
 
 std::u16string_view RowName(const FileNameList& list, int row) {
     return wstr::View(list.rows[row], kFileNameUnits);
+}
+
+// The leader's sheet as last decoded, by path, and the stamp of the slot-184
+// texture made from it. The field frame asks for the sheet every frame:
+// decoding and uploading it each time would cost about a tenth of the frame.
+struct KeptImage {
+    std::u16string path;
+    Dib dib;
+    uint64_t stamp = 0;  // 0: slot 184 does not hold it
+};
+KeptImage& KeptLeaderSheet() {
+    static KeptImage kept;
+    return kept;
 }
 
 void CopyRow(const FileNameList& from, FileNameList& to, int row) {
@@ -151,12 +161,31 @@ bool CReSur::ReloadLeaderSheet() {
         const int id = v.partyOrder[k];
         if (id < 0 || id >= kCharacterCount || v.absent[id] != 0) continue;
         SceneTables& t = mapScene->GetSceneTables();
-        graphics->ReleaseTexture(texslot::kLeaderSheetSlot);
+        const int slot = texslot::kLeaderSheetSlot;
         std::copy(std::begin(t.graphicsList.rows[texslot::kCharacterMapSheetFirst + id]),
                   std::end(t.graphicsList.rows[texslot::kCharacterMapSheetFirst + id]),
-                  t.loadedGraphics.rows[texslot::kLeaderSheetSlot]);
-        return LoadImage(texslot::kLeaderSheetSlot,
-                         RowName(t.loadedGraphics, texslot::kLeaderSheetSlot));
+                  t.loadedGraphics.rows[slot]);
+        char16_t path[kPathUnits] = {};
+        if (!wstr::Copy(path, kPathUnits, wstr::View(system->dataFolder, kPathUnits)) ||
+            !wstr::Append(path, kPathUnits, RowName(t.loadedGraphics, slot)))
+            return false;
+        const std::u16string_view file = wstr::View(path, kPathUnits);
+        KeptImage& kept = KeptLeaderSheet();
+        if (kept.path == file && kept.stamp != 0 && kept.stamp == graphics->TextureStamp(slot) &&
+            graphics->HasTexture(slot))
+            return true;
+        graphics->ReleaseTexture(slot);
+        CLoadTex loader(graphics);
+        loader.bitDepth = kPngBitDepth;
+        if (kept.path != file) {
+            kept.path.clear();
+            if (!loader.DecodePng(file, kept.dib)) return false;
+            kept.path = file;
+        }
+        if (!loader.MakeTexture(slot, kept.dib)) return false;
+        kept.stamp = graphics->TextureStamp(slot);
+        plat::GetClock().SleepMs(0);
+        return true;
     }
     return true;
 }

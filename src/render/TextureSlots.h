@@ -1,6 +1,7 @@
 // The fixed texture slot map shared by all drawing code. Slots 0..543 mirror
 // the rows of the graphics list; the text textures have slots of their own.
 #pragma once
+#include "platform/Gpu.h"
 
 namespace texslot {
 
@@ -30,8 +31,8 @@ constexpr int kGlyphAtlasPages = 96;
 constexpr int kAlwaysEmptyFirst = 520;  // 520..527
 constexpr int kMessageGlyphSlots = 528;
 constexpr int kMessageGlyphSlotCount = 800;
-constexpr int kSlotCount = 1568;
-constexpr int kLargeTextureSlots = 528;  // 0..527 are 512 x 512, the rest 128 x 128
+constexpr int kSlotCount = gpu::kSlotCount;  // 1,568
+constexpr int kLargeTextureSlots = 528;      // 0..527 are 512 x 512, the rest 128 x 128
 
 // Rows of the graphics list and where their names come from.
 constexpr int kGraphicsRows = 544;
@@ -49,5 +50,7 @@ struct TileSource {
     int x, y, w, h;
 };
 constexpr TileSource kFadeTileSource{32, 0, 16, 16};
+// A map actor's shadow on the system sheet.
+constexpr TileSource kShadowSource{0, 0, 32, 16};
 
 }  // namespace texslot

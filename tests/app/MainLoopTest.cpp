@@ -59,7 +59,7 @@ class MainLoopTest : public ::testing::Test, public testsupport::GameFixture {
     }
     std::set<int> Held() {
         std::set<int> held;
-        for (int s = 0; s < kTextureSlotCount; ++s)
+        for (int s = 0; s < texslot::kSlotCount; ++s)
             if (game->graphics->HasTexture(s)) held.insert(s);
         return held;
     }

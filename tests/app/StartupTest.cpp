@@ -4,7 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "support/Process.h"
 #include "support/TempDir.h"
@@ -50,13 +51,42 @@ TEST_F(ProgramFolder, EscClosesTheGameAndWritesTheSettings) {
     EXPECT_EQ(dir.Read("dir.txt"), Utf16Bytes(u"data\\"));
 }
 
-TEST_F(ProgramFolder, WithoutDirTxtTheProgramEndsQuietly) {
+TEST_F(ProgramFolder, WithoutDirTxtTheProgramFailsNamingTheFileItLookedFor) {
     Child child(exe, Env("30:esc"), dir / "err.txt");
     ChildResult r = child.Wait();
     ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir / "Game.ini"));
+    // One line and no message box.
+    EXPECT_EQ(r.err, "tavo: no dir.txt in " + fs::canonical(dir.path()).string() +
+                         ": start the game from its program folder\n");
+}
+
+TEST_F(ProgramFolder, AFailedStartUpLoadEndsWithAFailureStatus) {
+    dir.Write("dir.txt", Utf16Bytes(u"nodata\\"));
+    Child child(exe, Env("30:esc"), dir / "err.txt");
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("[Message] ゲームの初期化に失敗しました。"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "Game.ini"));  // a failure exit writes no settings
+}
+
+TEST_F(ProgramFolder, BadSaveFilesOnlyEmptyTheirSlots) {
+    WriteDirTxt();
+    // Slot 1 fails validation (party byte 200), slot 2 is a folder; slot 3 is whole.
+    std::vector<unsigned char> bad(65536, 0);
+    bad[30715] = 200;
+    dir.Write("save0001.dat", bad);
+    fs::create_directory(dir / "save0002.dat");
+    dir.Write("save0003.dat", std::vector<unsigned char>(65536, 0));
+    Child child(exe, Env("30:esc"), dir / "err.txt");
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err.find("[Message]"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[Error]"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.Read("Game.ini").size(), 40u) << r.err;  // the normal exit
 }
 
 TEST_F(ProgramFolder, SecondInstanceLeavesWhileTheFirstShowsItsWindow) {
@@ -65,13 +95,13 @@ TEST_F(ProgramFolder, SecondInstanceLeavesWhileTheFirstShowsItsWindow) {
     Child first(exe, Env("100000:esc"), dir / "err1.txt");
     fs::path lock = runtime / "Zezav.lock";
     bool windowUp = false;
-    for (int i = 0; i < 1500 && !windowUp && first.Running(); ++i) {
+    WaitUntil([&] {
         std::ifstream f(lock);
         long pid = 0;
         int up = 0;
         windowUp = f >> pid >> up && up == 1;
-        if (!windowUp) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return windowUp || !first.Running();
+    });
     ASSERT_TRUE(windowUp);
     ASSERT_TRUE(first.Running());
 
@@ -82,7 +112,8 @@ TEST_F(ProgramFolder, SecondInstanceLeavesWhileTheFirstShowsItsWindow) {
     Child second(other / "tavo", Env("30:esc"), dir / "err2.txt");
     ChildResult r2 = second.Wait();
     ASSERT_TRUE(r2.exited);
-    EXPECT_EQ(r2.code, 0);
+    EXPECT_EQ(r2.code, 0);  // not a failure: the game is already running
+    EXPECT_EQ(r2.err, "");
     // It never got as far as reading its settings, so it wrote none.
     EXPECT_FALSE(fs::exists(other / "Game.ini"));
     EXPECT_TRUE(first.Running());

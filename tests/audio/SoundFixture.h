@@ -3,11 +3,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/System.h"
@@ -17,6 +15,7 @@
 #include "platform/Audio.h"
 #include "platform/MessageBox.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 struct Box {
     std::u16string text, caption;
@@ -77,11 +76,7 @@ class SoundFixture : public ::testing::Test {
     // Polls until the condition holds; false after a generous limit.
     template <class F>
     static bool WaitFor(F condition) {
-        for (int i = 0; i < 1000; ++i) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return WaitUntil(condition);
     }
 
     TempDir dir;

@@ -2,21 +2,55 @@
 // the thread keeps it fed, across loops, track changes, stalls and shutdown.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "audio/COggVStm.h"
 #include "audio/OggTrack.h"
 #include "audio/RewindBgmTrack.h"
 #include "audio/SoundFixture.h"
 #include "audio/StreamCheck.h"
+#include "platform/Clock.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 constexpr int kTrackFrames = 3 * kRate;
 
+// The real clock, counting the stream thread's cycles: each one ends with a yield.
+class CycleCountingClock final : public plat::Clock {
+  public:
+    uint32_t Ms() override { return real_.Ms(); }
+    uint64_t Counter() override { return real_.Counter(); }
+    uint64_t Frequency() override { return real_.Frequency(); }
+    void SleepMs(uint32_t ms) override {
+        real_.SleepMs(ms);
+        if (ms == 0) ++cycles;
+    }
+    std::atomic<int> cycles{0};
+
+  private:
+    plat::RealClock real_;
+};
+
 class StreamThread : public SoundFixture {
   protected:
+    void SetUp() override {
+        plat::SetClock(&clock);
+        SoundFixture::SetUp();
+    }
+    void TearDown() override {
+        SoundFixture::TearDown();  // the thread is joined: the clock is free again
+        plat::SetClock(nullptr);
+    }
+    // Waits until the thread has run a whole cycle begun after this call: what
+    // it was doing has ended, and what it does now has seen the state set before.
+    bool WaitForAFreshCycle() {
+        const int seen = clock.cycles;
+        return WaitFor([&] { return clock.cycles >= seen + 2; });
+    }
     void OpenTrack(int t, const std::u16string& loop, uint32_t seed) {
         const std::string name = "bgm" + std::to_string(t) + ".ogg";
         WriteOgg(name, NoiseFrames(kTrackFrames, 2, seed));
@@ -48,6 +82,7 @@ class StreamThread : public SoundFixture {
         return -1;
     }
     std::vector<int16_t> refs[kMusicTrackCount];
+    CycleCountingClock clock;
 };
 
 TEST_F(StreamThread, StreamsAcrossTheLoopSeamAndKeepsLooping) {
@@ -131,9 +166,9 @@ TEST_F(StreamThread, FeedingPausesWhileTheWindowIsInactive) {
     sys.runtime.currentBgm = 1;
     ASSERT_EQ(Where(1, PlayHalf()), 0);
     sys.runtime.appActive = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    Render(2 * kHalfFrames);  // what was queued plays out
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(WaitForAFreshCycle());  // a half it was filling is queued by now
+    Render(2 * kHalfFrames);            // what was queued plays out
+    ASSERT_TRUE(WaitForAFreshCycle());  // a cycle that found room and left it empty
     EXPECT_EQ(xa2.bgmVoice->BuffersQueued(), 0u);
     EXPECT_TRUE(Silent(Render(1000)));
     sys.runtime.appActive = 1;
@@ -146,8 +181,9 @@ TEST_F(StreamThread, TrackZeroLetsTheMusicFallSilent) {
     sys.runtime.currentBgm = 1;
     PlayHalf();
     sys.runtime.currentBgm = 0;
+    ASSERT_TRUE(WaitForAFreshCycle());
     Render(3 * kHalfFrames);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(WaitForAFreshCycle());
     EXPECT_EQ(xa2.bgmVoice->BuffersQueued(), 0u);
     EXPECT_TRUE(Silent(Render(kHalfFrames)));
 }
@@ -166,6 +202,7 @@ TEST_F(StreamThread, RewindsWhileTheThreadFillsKeepTheStreamWhole) {
     OpenTrack(1, u"LoopStart=0\nLoopLength=132300\n", 1);
     Start();
     sys.runtime.currentBgm = 1;
+    std::atomic<bool> played{false};
     std::thread player([&] {
         for (int h = 0; h < 6; ++h) {
             auto half = PlayHalf();
@@ -174,8 +211,10 @@ TEST_F(StreamThread, RewindsWhileTheThreadFillsKeepTheStreamWhole) {
             EXPECT_GE(at, 0) << "half " << h;
             EXPECT_EQ(at % kHalfFrames, 0) << "half " << h;
         }
+        played = true;
     });
-    for (int i = 0; i < 60; ++i) {
+    // Rewinds all the while the halves are played, however long that takes.
+    while (!played) {
         RewindBgmTrack(sys, 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

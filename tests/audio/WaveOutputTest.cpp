@@ -1,23 +1,25 @@
 // End to end through the real OpenAL device: a child process plays an effect
 // and a looping track with OpenAL Soft's file-writing backend, and the WAV file
-// it leaves must hold sound, also well after the effect and the track's first
-// pass have ended.
+// it leaves must hold the effect where the sound begins and the music still
+// well after the track's first pass has ended. The writer runs from the moment
+// the device opens, so the sound begins wherever the child got to it: the
+// checks are made from that onset, never from the start of the file.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "app/System.h"
 #include "audio/AudioTestSupport.h"
 #include "audio/CLoadSnd.h"
 #include "audio/CXa2.h"
 #include "platform/Audio.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -25,7 +27,10 @@ extern char** environ;
 namespace {
 
 constexpr char kChildVar[] = "TAVO_AUDIO_E2E_DIR";
+constexpr char kWaveName[] = "out.wav";
 constexpr int kRate = 44100;
+// Mean power above this is sound (the silence before the onset is exact zeros).
+constexpr double kHeard = 1e-4;
 
 // The samples of a WAV file as floats.
 struct WaveData {
@@ -72,13 +77,39 @@ double Power(const WaveData& w, double fromSeconds, double toSeconds) {
     return z > a ? sum / double(z - a) : 0.0;
 }
 
+// Start of the first 10 ms window that is heard, in seconds; -1 when none is.
+double Onset(const WaveData& w) {
+    constexpr double kWindow = 0.01;
+    const double end = double(w.samples.size() / w.channels) / kRate;
+    for (double at = 0; at + kWindow <= end; at += kWindow)
+        if (Power(w, at, at + kWindow) > kHeard) return at;
+    return -1;
+}
+
+// The bytes per second of a WAV file being written, once its header is on
+// disk; 0 before.
+uint32_t ByteRate(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> b(64);
+    f.read(reinterpret_cast<char*>(b.data()), std::streamsize(b.size()));
+    if (f.gcount() < std::streamsize(b.size()) || std::memcmp(b.data() + 12, "fmt ", 4) != 0)
+        return 0;
+    return b[28] | b[29] << 8 | b[30] << 16 | uint32_t(b[31]) << 24;
+}
+
+uintmax_t FileBytes(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t n = std::filesystem::file_size(path, ec);
+    return ec ? 0 : n;
+}
+
 TEST(AudioEndToEnd, EffectAndLoopingTrackReachTheWaveFile) {
     if (std::getenv(kChildVar)) GTEST_SKIP() << "the child's own run";
     TempDir dir;
     dir.Write("se.ogg", EncodeOgg(NoiseFrames(kRate / 4, 2, 3), 2, kRate));
     dir.Write("bgm.ogg", EncodeOgg(NoiseFrames(kRate / 2, 2, 4, 4000), 2, kRate));
     dir.Write("bgm.ogg.sli", LoopFile(u"LoopStart=0\nLoopLength=22050\n"));
-    const std::string wav = (dir / "out.wav").string();
+    const std::string wav = (dir / kWaveName).string();
     {
         std::ofstream conf(dir / "alsoft.conf");
         conf << "[general]\ndrivers = wave\n[wave]\nfile = " << wav << "\n";
@@ -102,10 +133,14 @@ TEST(AudioEndToEnd, EffectAndLoopingTrackReachTheWaveFile) {
 
     WaveData w;
     ASSERT_TRUE(ReadFloatWave(wav, w)) << "no WAV written";
-    ASSERT_GE(w.samples.size(), size_t(kRate) * 3 / 2 * w.channels) << "too short";
-    EXPECT_GT(Power(w, 0.0, 0.25), 1e-4) << "the effect and the music start";
-    // The track is 0.5 s long: sound after 1 s means it looped.
-    EXPECT_GT(Power(w, 1.0, 1.4), 1e-4) << "the music keeps looping";
+    const double onset = Onset(w);
+    ASSERT_GE(onset, 0.0) << "nothing was heard";
+    ASSERT_GE(w.samples.size(), size_t((onset + 1.5) * kRate) * w.channels) << "too short";
+    // The track is 0.5 s long: sound 1 s after the onset means it looped.
+    const double music = Power(w, onset + 1.0, onset + 1.4);
+    EXPECT_GT(music, kHeard) << "the music keeps looping";
+    // The effect, started first and twice as loud, stands out over the music.
+    EXPECT_GT(Power(w, onset, onset + 0.2), 2 * music) << "the effect at the onset";
 }
 
 // Runs only inside the child started above, on the real default device.
@@ -132,10 +167,18 @@ TEST(AudioEndToEndChild, PlaysAnEffectAndALoopingTrack) {
     ASSERT_TRUE(loader.LoadSoundEffect(path("se.ogg"), kSoundOgg, 0));
     ASSERT_TRUE(loader.OpenBgmTrack(path("bgm.ogg"), kSoundOgg, 1));
     ASSERT_TRUE(loader.CreateBgmVoice());
-    ASSERT_TRUE(loader.StartBgmThread());
-    sys.runtime.currentBgm = 1;
+    const std::string wav = std::string(folder) + "/" + kWaveName;
+    const uintmax_t before = FileBytes(wav);
     xa2.PlaySe(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    sys.runtime.currentBgm = 1;
+    ASSERT_TRUE(loader.StartBgmThread());
+    // Until the file holds two seconds past the effect (and what the writer
+    // may still buffer); the writer keeps pace with the clock, however late.
+    constexpr uintmax_t kBufferedBytes = 65536;
+    ASSERT_TRUE(WaitUntil([&] {
+        const uint32_t rate = ByteRate(wav);
+        return rate > 0 && FileBytes(wav) >= before + kBufferedBytes + 2 * uintmax_t{rate};
+    })) << "the WAV file stopped growing";
     xa2.Release();
     xa2.CloseAllTracks();
 }

@@ -10,17 +10,12 @@
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
+#include "support/MessageLog.h"
+#include "support/ProgramForm.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::u16string ProgramPath(const fs::path& p) {
-    std::u16string s = wstr::FromUtf8(p.string());
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
-}
 
 TEST(CLoadFileMap, ReadFileBytesFillsWhatTheFileHolds) {
     auto world = std::make_unique<MapSceneEntity>();
@@ -32,17 +27,17 @@ TEST(CLoadFileMap, ReadFileBytesFillsWhatTheFileHolds) {
         std::fclose(f);
     }
     char buf[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
-    EXPECT_TRUE(loader.ReadFileBytes(ProgramPath(file), buf, 5));
+    EXPECT_TRUE(loader.ReadFileBytes(ProgramForm(file), buf, 5));
     EXPECT_EQ(std::string(buf, 6), "abcxxx");
     fs::remove(file);
 
-    std::vector<std::u16string> boxes;
-    plat::SetMessageSink(
-        [&](std::u16string_view t, std::u16string_view) { boxes.emplace_back(t); });
-    EXPECT_FALSE(loader.ReadFileBytes(ProgramPath(file), buf, 5));
-    plat::SetMessageSink({});
+    std::vector<testsupport::Box> boxes;
+    {
+        testsupport::RecordBoxes record(boxes);
+        EXPECT_FALSE(loader.ReadFileBytes(ProgramForm(file), buf, 5));
+    }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], ProgramPath(file) + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ProgramForm(file) + u" ファイルが見つかりません");
 }
 
 TEST(CLoadFileMap, FreeMapReleasesThePlanes) {

@@ -10,14 +10,14 @@
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
+#include "support/MessageLog.h"
+#include "support/ProgramForm.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Box {
-    std::u16string text, caption;
-};
+using testsupport::Box;
 
 class CLoadFileTextTest : public ::testing::Test {
   protected:
@@ -27,14 +27,8 @@ class CLoadFileTextTest : public ::testing::Test {
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         world = std::make_unique<MapSceneEntity>();
-        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
-            boxes.push_back({std::u16string(t), std::u16string(c)});
-        });
     }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
 
     // Writes a UTF-16LE file: order mark, then the units of text.
     std::u16string Write(const std::string& name, const std::u16string& text,
@@ -48,12 +42,7 @@ class CLoadFileTextTest : public ::testing::Test {
         std::fclose(f);
         return ProgramPath(name);
     }
-    std::u16string ProgramPath(const std::string& name) {
-        std::u16string p = wstr::FromUtf8((dir / name).string());
-        for (char16_t& c : p)
-            if (c == u'/') c = u'\\';
-        return p;
-    }
+    std::u16string ProgramPath(const std::string& name) { return ProgramForm(dir / name); }
     CLoadFile Loader() { return CLoadFile(nullptr, world.get()); }
     GameTables& T() { return world->GetTables(); }
     SceneTables& S() { return world->GetSceneTables(); }
@@ -61,6 +50,7 @@ class CLoadFileTextTest : public ::testing::Test {
     fs::path dir;
     std::unique_ptr<MapSceneEntity> world;
     std::vector<Box> boxes;
+    testsupport::RecordBoxes recordBoxes{boxes};
 };
 
 std::u16string Lines(int count, const std::u16string& stem, int width = 0) {

@@ -248,6 +248,11 @@ TEST_F(SaveFileTest, CorruptedSlotsAreEmptyWithoutAMessage) {
         {"learn cursor", b + 58, 121, false},
         {"learned base", b + 62, static_cast<uint32_t>(-1), false},
         {"level", 608 * 3, 100, true},
+        // The cell is multiplied by 48 when applied: past the largest map it is refused.
+        {"column past the largest map", 30707, 4096, false},
+        {"negative column", 30707, static_cast<uint32_t>(-1), false},
+        {"row past the largest map", 30711, 4096, false},
+        {"overflowing row", 30711, 0x7FFFFFFF, false},
     };
     dir.Write("save0001.dat", good);
     CLoadFile files = Files();
@@ -272,6 +277,18 @@ TEST_F(SaveFileTest, CorruptedSlotsAreEmptyWithoutAMessage) {
     world().saveSlots[0].partyOrder[0] = 200;
     EXPECT_FALSE(files.ApplySaveSlot(0));
     EXPECT_EQ(world().GetVariables().gold, 17);
+}
+
+TEST_F(SaveFileTest, ThePlayersCellMayLieAnywhereInTheLargestMap) {
+    auto file = FillLiveState();
+    Put32(file, 30707, 4095);
+    Put32(file, 30711, 4095);
+    dir.Write("save0003.dat", file);
+    CLoadFile files = Files();
+    ASSERT_TRUE(files.ReadSaveFile(Path("save0003.dat"), 2));
+    ASSERT_TRUE(files.ApplySaveSlot(2));
+    EXPECT_EQ(world().actors[0].mapX, 4095 * 48);
+    EXPECT_EQ(world().actors[0].mapY, 4095 * 48);
 }
 
 TEST_F(SaveFileTest, AFailedWriteKeepsTheOldSave) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Game.h"
@@ -196,6 +197,8 @@ TEST_F(ScenarioLoadTest, MapsOfBadSizesAreRefused) {
         {"narrower than the window", MapFile(27, 17)},
         {"lower than the window", MapFile(28, 16)},
         {"one byte short", MapFile(28, 17, {}, 1)},
+        {"wider than the largest map", MapFile(4097, 17)},
+        {"higher than the largest map", MapFile(28, 4097)},
     };
     auto negative = MapFile(28, 17);
     Put32(negative, 12, -17);
@@ -215,6 +218,10 @@ TEST_F(ScenarioLoadTest, MapsOfBadSizesAreRefused) {
     }
     dir.Write("map/map901.dat", MapFile(28, 17));
     EXPECT_TRUE(game->LoadScenario(901));  // the smallest map that fills the window
+    for (const auto& [w, h] : {std::pair{4096, 17}, std::pair{28, 4096}}) {
+        dir.Write("map/map901.dat", MapFile(w, h));
+        EXPECT_TRUE(game->LoadScenario(901)) << w << " x " << h;  // the largest ones
+    }
 }
 
 TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {

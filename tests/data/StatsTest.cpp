@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/System.h"
+#include "data/CLoadFile.h"
 #include "data/CharacterStats.h"
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
@@ -170,6 +171,34 @@ TEST_F(StatsTest, BaseStatsGiveTheNewGameParty) {
     EXPECT_EQ(world().characters[3].expToNext, 0);
     // The built-in table of hero 40 starts at level 1 or above: something learned.
     EXPECT_GT(world().characters[40].learnCursor, 0);
+}
+
+TEST_F(StatsTest, EquipmentIdsPastTheItemTableEquipNothing) {
+    // weapon, armour 1..4: the first id past each end, far off, and the last valid one.
+    WriteStats({{40, {1, 0, 0, 0, 0, 0, 304, -1, 5000, 303, 0x7FFFFFFF, 0, 0, 0, 0, 0}},
+                {41, {1, 0, 0, 0, 0, 0, -2147483647 - 1, 7, 304, 0, 9, 0, 0, 0, 0, 0}},
+                {3, {1, 0, 0, 0, 0, 0, 303, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+    ASSERT_TRUE(game->LoadBaseStats());
+    struct Expected {
+        int id, weapon, armour[4];
+    };
+    const Expected expected[] = {
+        {40, 0, {0, 0, 303, 0}},
+        {41, 0, {7, 0, 0, 9}},
+        {3, 303, {0, 0, 0, 0}},
+    };
+    for (const Expected& e : expected) {
+        const CharacterRecord& c = world().characters[e.id];
+        EXPECT_EQ(c.weapon, e.weapon) << e.id;
+        for (int a = 0; a < 4; ++a) EXPECT_EQ(c.armour[a], e.armour[a]) << e.id << " " << a;
+    }
+    EXPECT_EQ(world().characters[40].attack, 5);  // item 0's power: nothing equipped
+
+    // What was loaded saves into a file the validator takes.
+    CLoadFile files(game->system, game->mapScene);
+    ASSERT_TRUE(files.WriteSaveFile(dir.ProgramPath("save0001.dat"), 0));
+    EXPECT_TRUE(files.ReadSaveFile(dir.ProgramPath("save0001.dat"), 0));
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(StatsTest, ExpToNextHasNoLevelPast99) {

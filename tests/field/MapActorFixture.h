@@ -13,26 +13,16 @@
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
 #include "field/CObjectVqDX.h"
-#include "field/WalkRuns.h"
+#include "support/GameFixture.h"
 
-class MapActorFixture : public ::testing::Test {
+class MapActorFixture : public ::testing::Test, public testsupport::GameFixture {
   protected:
-    static constexpr int kCell = 48;
+    static constexpr int kCell = kCellPixels;
     static constexpr int kPlaneCount = 19;
     static constexpr int kPassability = 17;
     static constexpr int kParkedCell = 1000;
 
-    void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
-        ActorWalkRuns() = WalkRuns{};
-        ParkActors();
-    }
-    void TearDown() override {
-        game->mapScene->FreeMapPlanes();
-        theGame = nullptr;
-        game->ReleaseMembers();
-    }
+    void SetUp() override { ParkActors(); }
 
     void MakeMap(int columns, int rows) {
         MapPlanes& map = Vars().mapPlanes;
@@ -72,6 +62,4 @@ class MapActorFixture : public ::testing::Test {
     MenuState& Menus() { return game->mapScene->GetMenuState(); }
     MessageWriterState& Writer() { return game->mapScene->GetTables().messageWriter; }
     InputWords& Input() { return game->system->GetInputWords(); }
-
-    std::unique_ptr<Game> game;
 };

@@ -8,6 +8,7 @@
 #include "menu/MenuTestSupport.h"
 #include "menu/SaveSlotFiles.h"
 #include "platform/WStr.h"
+#include "support/BadSave.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -104,9 +105,8 @@ TEST_F(SaveSlotListTest, PlayTimesAreHoursMinutesSecondsCappedAt9999) {
 
 TEST_F(SaveSlotListTest, ASlotFailingValidationIsEmptyAndTheOthersStillDraw) {
     Save(1, 3600);
-    world().characters[0].weapon = 5000;  // no such item: the file fails validation
     Save(2, 7200);
-    world().characters[0].weapon = 0;
+    PutWeaponPastTheItemTable(wstr::View(MakeSaveSlotPath(sys(), 2).units));  // fails validation
     Save(5, 60);
     ClearSprites();
     EXPECT_FALSE(list().DrawSaveSlotContents());

@@ -1,6 +1,6 @@
 // The real program on the generated data folder, headless: the title comes up
-// with its logo and entries, takes a few scripted keys and a new game, and
-// ends normally.
+// with its logo and entries, takes a few scripted keys and a new game that
+// opens on the field, and ends normally.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -51,6 +51,9 @@ bool Yellow(const unsigned char* p) {
 bool White(const unsigned char* p) {
     return p[0] > 200 && p[1] > 200 && p[2] > 200;
 }
+bool Green(const unsigned char* p) {
+    return p[1] > 80 && p[1] > p[0] + 30 && p[1] > p[2] + 30;
+}
 bool NotBlack(const unsigned char* p) {
     return p[0] + p[1] + p[2] > 30;
 }
@@ -96,11 +99,12 @@ TEST(TitleEndToEnd, TheTitleShowsItsLogoAndEntriesAndStartsANewGame) {
     EXPECT_GT(entry, 1500);
     EXPECT_GT(entry, 4 * sky);
 
-    // The new game faded the title out and left it: the screen stays black (the
-    // field draws nothing yet), where a failed start would have faded back in.
+    // The new game faded the title out and the field of area 901 in: the town's
+    // grass covers much of the screen (the title has no green).
     Frame after;
     ASSERT_TRUE(ReadPpm(started, after)) << r.err;
-    EXPECT_LT(after.Count(0, 0, 1280, 720, NotBlack), 1280 * 720 / 100);
+    EXPECT_GT(after.Count(16, 0, 1264, 720, NotBlack), 1248 * 720 * 9 / 10);
+    EXPECT_GT(after.Count(16, 0, 1264, 720, Green), 1248 * 720 / 4);
 }
 
 TEST(TitleEndToEnd, AFailedLoadStepOnTheTitleIsShownOnceAndEndsTheProgram) {
@@ -137,7 +141,7 @@ TEST(TitleEndToEnd, AFailedLoadStepOnTheTitleIsShownOnceAndEndsTheProgram) {
                 dir / "err.txt");
     const ChildResult r = child.Wait();
     ASSERT_TRUE(r.exited) << r.err;
-    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.code, 1);  // the failure exit
     const std::string box = "[Error] 失敗しました。4";
     const size_t first = r.err.find(box);
     ASSERT_NE(first, std::string::npos) << r.err;

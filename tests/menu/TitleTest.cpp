@@ -11,6 +11,7 @@
 #include "menu/SaveSlotFiles.h"
 #include "menu/WindowProtocol.h"
 #include "platform/WStr.h"
+#include "support/BadSave.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -212,9 +213,8 @@ TEST_F(TitleTest, ContinueLoadsTheChosenSlotAndStartsWhereItWasSaved) {
 }
 
 TEST_F(TitleTest, EmptyAndInvalidSlotsDoNothing) {
-    world().characters[0].weapon = 5000;  // fails validation
     SaveLiveState(1);
-    world().characters[0].weapon = 0;
+    PutWeaponPastTheItemTable(wstr::View(MakeSaveSlotPath(sys(), 1).units));  // fails validation
     vars().gold = 77;
     OpenGrid();
     for (int column : {0, 1}) {

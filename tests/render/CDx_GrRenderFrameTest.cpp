@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "platform/MessageBox.h"
 #include "render/Dib.h"
+#include "support/MessageLog.h"
 
 using rendertest::RecordingRenderer;
 using rendertest::Sprite;
@@ -141,7 +142,7 @@ TEST(CDx_GrDevice, RecreationEmptiesEverySlot) {
     r.gr->ResetPointers();
     EXPECT_EQ(r.gr->InitDevice(), 1);
     EXPECT_EQ(r.rec.creates, 2);
-    for (int slot = 0; slot < kTextureSlotCount; ++slot) ASSERT_FALSE(r.gr->HasTexture(slot));
+    for (int slot = 0; slot < texslot::kSlotCount; ++slot) ASSERT_FALSE(r.gr->HasTexture(slot));
 }
 
 TEST(CDx_GrDevice, InitDevicePassesTheFailureOn) {
@@ -155,32 +156,36 @@ TEST(CDx_GrDevice, InitDevicePassesTheFailureOn) {
 namespace {
 
 TEST(CDx_GrDevice, RecoverDeviceRecreatesAHungOrResetDevice) {
+    constexpr int kUntouched = 7;
     const struct {
         gpu::Status status;
+        int createResult;
         long result;
         int creates;
         size_t boxes;
+        int created;  // what the caller learns of the re-creation
     } cases[] = {
-        {gpu::Status::Ok, 0, 1, 0},
-        {gpu::Status::Hung, 0, 2, 1},
-        {gpu::Status::Reset, 0, 2, 1},
-        {gpu::Status::Removed, kDxgiErrorDeviceRemoved, 1, 1},
+        {gpu::Status::Ok, 1, 0, 1, 0, kUntouched},
+        {gpu::Status::Hung, 1, 0, 2, 1, 1},
+        {gpu::Status::Reset, 1, 0, 2, 1, 1},
+        {gpu::Status::Removed, 1, kDxgiErrorDeviceRemoved, 1, 1, kUntouched},
+        {gpu::Status::Reset, gpu::kCreateFailed, gpu::kCreateFailed, 2, 1, gpu::kCreateFailed},
     };
     for (const auto& c : cases) {
-        std::vector<std::u16string> boxes;
-        plat::SetMessageSink([&](std::u16string_view text, std::u16string_view caption) {
-            EXPECT_EQ(caption, u"Message");
-            boxes.emplace_back(text);
-        });
+        SCOPED_TRACE(static_cast<int>(c.status));
+        std::vector<testsupport::Box> boxes;
+        testsupport::RecordBoxes record(boxes);
         RecordingRenderer r;
         r.rec.status = c.status;
-        EXPECT_EQ(r.gr->RecoverDevice(), c.result);
+        r.rec.createResult = c.createResult;
+        int created = kUntouched;
+        EXPECT_EQ(r.gr->RecoverDevice(&created), c.result);
+        EXPECT_EQ(created, c.created);
         EXPECT_EQ(r.rec.creates, c.creates);
         ASSERT_EQ(boxes.size(), c.boxes);
         if (c.boxes) {
-            EXPECT_EQ(boxes[0], u"失敗しました。");
+            EXPECT_EQ(boxes[0], (testsupport::Box{u"失敗しました。", u"Message"}));
         }
-        plat::SetMessageSink({});
     }
 }
 

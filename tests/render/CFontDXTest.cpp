@@ -9,6 +9,7 @@
 #include "data/MapSceneEntity.h"
 #include "platform/FontRaster.h"
 #include "platform/FontRasterTestSupport.h"
+#include "render/TextureSlots.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(CFontDXTest, AtlasCellsHoldTheirPagesRepertoireEntries) {
         rep[kCells * kPage + k] = static_cast<char16_t>(kHiraganaFirst + k % kHiraganaCount);
     CFontDX f;
     Dib page = f.PaintAtlasPage(kAtlasFont.height, kAtlasFont.width, kAtlasFont.face,
-                                kGlyphAtlasFirstSlot + kPage);
+                                texslot::kGlyphAtlas + kPage);
     ASSERT_EQ(page.width, 512);
     ASSERT_EQ(page.height, 512);
     for (int k = 0; k < kCells; ++k) {
@@ -144,9 +145,9 @@ TEST_F(CFontDXTest, AtlasCellsHoldTheirPagesRepertoireEntries) {
 TEST_F(CFontDXTest, AtlasPageOfUnusedEntriesIsBlack) {
     Repertoire()[0] = u'亜';  // page 0 only
     CFontDX f;
-    Dib page = f.PaintAtlasPage(26, 9, 1, kGlyphAtlasFirstSlot + kGlyphAtlasPageCount - 1);
+    Dib page = f.PaintAtlasPage(26, 9, 1, texslot::kGlyphAtlas + texslot::kGlyphAtlasPages - 1);
     EXPECT_TRUE(InkBox(page, 0, 0, 512, 512).Empty());
-    EXPECT_TRUE(f.RenderAtlasPage(26, 9, 1, kGlyphAtlasFirstSlot));
+    EXPECT_TRUE(f.RenderAtlasPage(26, 9, 1, texslot::kGlyphAtlas));
 }
 
 TEST_F(CFontDXTest, PlainAsciiPagePutsEachCodeInItsCell) {

@@ -11,6 +11,8 @@
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
 #include "render/CLoadTex.h"
+#include "support/MessageLog.h"
+#include "support/ProgramForm.h"
 
 using rendertest::RecordingRenderer;
 
@@ -68,16 +70,7 @@ void WritePng(const fs::path& path, const PngSpec& s) {
     std::fclose(f);
 }
 
-std::u16string ProgramPath(const fs::path& p) {
-    std::u16string s = wstr::FromUtf8(p.string());
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
-}
-
-struct Box {
-    std::u16string text, caption;
-};
+using testsupport::Box;
 
 class CLoadTexTest : public testing::Test {
   protected:
@@ -86,16 +79,11 @@ class CLoadTexTest : public testing::Test {
               ("cloadtex_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
-        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
-            boxes.push_back({std::u16string(t), std::u16string(c)});
-        });
     }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
     std::vector<Box> boxes;
+    testsupport::RecordBoxes recordBoxes{boxes};
     RecordingRenderer r;
 };
 
@@ -115,7 +103,7 @@ TEST_F(CLoadTexTest, PaletteImageLoadsWithIndexZeroTransparent) {
         WritePng(file, spec);
         CLoadTex loader(r.gr.get());
         r.gr->ReleaseTexture(10);
-        ASSERT_TRUE(loader.LoadPngTexture(10, ProgramPath(file)));
+        ASSERT_TRUE(loader.LoadPngTexture(10, ProgramForm(file)));
         EXPECT_TRUE(boxes.empty());
         const gpu::RecordedTexture& t = *r.rec.slots[10];
         EXPECT_EQ(t.format, gpu::Format::B5G5R5A1);
@@ -129,7 +117,7 @@ TEST_F(CLoadTexTest, BitDepth32MakesAnRgbaTexture) {
     WritePng(dir / "good.png", {});
     CLoadTex loader(r.gr.get());
     loader.bitDepth = 32;
-    ASSERT_TRUE(loader.LoadPngTexture(11, ProgramPath(dir / "good.png")));
+    ASSERT_TRUE(loader.LoadPngTexture(11, ProgramForm(dir / "good.png")));
     const gpu::RecordedTexture& t = *r.rec.slots[11];
     EXPECT_EQ(t.format, gpu::Format::R8G8B8A8);
     const uint8_t* p = t.texels.data() + (300 * 512 + 100) * 4;
@@ -177,9 +165,9 @@ TEST_F(CLoadTexTest, RefusedFilesReportPathAndReason) {
         SCOPED_TRACE(c.file.string());
         boxes.clear();
         CLoadTex loader(r.gr.get());
-        EXPECT_FALSE(loader.LoadPngTexture(12, ProgramPath(c.file)));
+        EXPECT_FALSE(loader.LoadPngTexture(12, ProgramForm(c.file)));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, ProgramPath(c.file) + u" " + c.reason);
+        EXPECT_EQ(boxes[0].text, ProgramForm(c.file) + u" " + c.reason);
         EXPECT_EQ(boxes[0].caption, u"Message");
         EXPECT_FALSE(r.gr->HasTexture(12));
     }
@@ -189,7 +177,7 @@ TEST_F(CLoadTexTest, TextureThatCannotBeMadeFailsTheLoad) {
     WritePng(dir / "good.png", {});
     r.rec.failTextures = true;
     CLoadTex loader(r.gr.get());
-    EXPECT_FALSE(loader.LoadPngTexture(13, ProgramPath(dir / "good.png")));
+    EXPECT_FALSE(loader.LoadPngTexture(13, ProgramForm(dir / "good.png")));
     EXPECT_FALSE(r.gr->HasTexture(13));
 }
 

@@ -35,20 +35,11 @@ struct RecordingRenderer {
     }
 };
 
-inline SpriteRecord Sprite(int x, int y, int w, int h, int slot, uint32_t colour = 0xFFFFFFFF,
-                           int blendMode = 0) {
-    SpriteRecord s{};
-    s.x = x;
-    s.y = y;
-    s.w = w;
-    s.h = h;
-    s.srcW = w;
-    s.srcH = h;
-    s.scaleX = 1.0f;
-    s.scaleY = 1.0f;
-    s.colour = colour;
+// A plain sprite showing its own size from the texture's top-left corner.
+inline SpriteRecord Sprite(int x, int y, int w, int h, int slot,
+                           uint32_t colour = kSpriteOpaqueWhite, int blendMode = 0) {
+    SpriteRecord s = PlainSprite(x, y, w, h, 0, 0, w, h, slot, colour);
     s.blendMode = blendMode;
-    s.slot = slot;
     return s;
 }
 

@@ -17,9 +17,14 @@
 #include "app/System.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "field/CBGVqDX.h"
+#include "field/EventOneShots.h"
+#include "field/SharedWalkFrame.h"
+#include "field/WalkRuns.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/Menu.h"
 #include "menu/MessageWindow.h"
+#include "menu/RunEndingFrame.h"
 #include "platform/Clock.h"
 #include "platform/FakeClock.h"
 #include "platform/Gpu.h"
@@ -29,6 +34,7 @@
 #include "render/CDx_Gr.h"
 #include "render/CReSur.h"
 #include "render/FadeState.h"
+#include "support/MessageLog.h"
 #include "support/ProgramForm.h"
 
 namespace testsupport {
@@ -63,15 +69,12 @@ struct ProgramGlobals {
     ScopedGlobal<bool> choiceRepeat{choiceRepeatPhase, false};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
+    ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
+    ScopedGlobal<int> walkFrame{sharedWalkFrame, 0};
+    ScopedGlobal<TileAnimation> tiles{tileAnimation, TileAnimation{}};
+    ScopedGlobal<EventOneShots> oneShots{EventOneShotFlags(), EventOneShots{}};
+    ScopedGlobal<int> endingCounter{EndingCounter(), 0};
 };
-
-struct Box {
-    std::u16string text, caption;
-    bool operator==(const Box&) const = default;
-};
-inline std::ostream& operator<<(std::ostream& os, const Box& b) {
-    return os << wstr::ToUtf8(b.text) << " [" << wstr::ToUtf8(b.caption) << "]";
-}
 
 // Usable as a local, a member or a base of a gtest fixture.
 class GameFixture {
@@ -81,15 +84,11 @@ class GameFixture {
   public:
     GameFixture() : game(new Game()) {
         theGame = game;
-        plat::SetMessageSink([this](std::u16string_view t, std::u16string_view c) {
-            boxes.push_back({std::u16string(t), std::u16string(c)});
-        });
         plat::UseEventQueue(&events);
     }
     ~GameFixture() {
         plat::UseEventQueue(nullptr);
         plat::SetClock(savedClock_);
-        plat::SetMessageSink({});
         game->mapScene->FreeMapPlanes();
         game->ReleaseMembers();
         delete game;
@@ -122,6 +121,7 @@ class GameFixture {
 
     Game* const game;
     std::vector<Box> boxes;  // every message box, in order
+    RecordBoxes recordBoxes{boxes};
     plat::EventQueue events;
     gpu::Recording recording;
     plat::FakeClock clock;

@@ -2,20 +2,24 @@
 //
 //   testsupport::Play play;        // program folder, start-up data loaded, on the title
 //   play.NewGame();                // New game from the title, up to SceneId 4
-//   play.Hold(Key::Right).WaitUntil([&] { return play.Actor(0).mapX == 2256; }, 600);
-//   play.Release(Key::Right).Wait(30);
+//   play.Hold(Key::Left).WaitUntil([&] { return play.Actor(0).mapX == 2160; }, 600);
+//   play.Release(Key::Left).Tap(Key::Z).Wait(30);
 //   std::string frame = play.Dump();   // the last presented frame, one sprite a line
 //
+// Steps: Hold / Release (from the next frame on), Tap (held for one frame, which
+// runs), Wait(n), WaitUntil(condition, frame limit), NewGame, ExpectBox. Between
+// steps a test reads the state (sys, world, vars, menu, Actor, scene, frames,
+// boxes) and the last presented frame (Sprites, Dump).
 // Each frame is the real main loop's RunOneFrame on the recording GPU, with a fake
 // clock moved only by the loop's own waits (no real sleeping: thousands of frames
-// take seconds) and one fixed dice seed, so two runs of a script give the same
-// frames. Keys (Key below) go through SDL's event queue to the keyboard watch, as
-// a player's do. A message box not announced by ExpectBox, the loop ending, or a
-// WaitUntil reaching its frame limit fails the test at the script's line and stops
-// the script: every later step does nothing and Ok() is false. The run is silent
-// (sound off); the program folder is a temporary one holding `data` (the generated
-// data folder or the one given) and dir.txt "data\", and no Game.ini or save files
-// unless the `prepare` hook writes them.
+// take seconds; the title's load steps a few more) and one fixed dice seed, so two
+// runs of a script give the same frames. Keys go through SDL's event queue to the
+// keyboard watch, as a player's do. A message box not announced by ExpectBox, the
+// loop ending, or a WaitUntil reaching its frame limit fails the test at the
+// script's line and stops the script: every later step does nothing and Ok() is
+// false. The run is silent (sound off); the program folder is a temporary one
+// holding `data` (the generated data folder or the one given) and dir.txt "data\",
+// and no Game.ini or save files unless the `prepare` hook writes them.
 #pragma once
 #include <SDL.h>
 #include <gtest/gtest.h>

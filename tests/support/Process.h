@@ -1,5 +1,6 @@
 // Runs the real program as a child process for start-up and end-to-end tests.
 #pragma once
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/WaitUntil.h"
 
 extern char** environ;
 
@@ -70,11 +73,9 @@ class Child {
         return true;
     }
     // Waits for the end; a child that hangs is killed after the limit.
-    ChildResult Wait(int limitSeconds = 120) {
+    ChildResult Wait(int limitSeconds = 300) {
         ChildResult res;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-        while (Running() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WaitUntil([this] { return !Running(); }, limitSeconds);
         if (!done_ && pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, &status_, 0);

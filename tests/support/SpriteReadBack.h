@@ -13,14 +13,19 @@
 
 namespace testsupport {
 
+// The device's blend states, as Drawn::blend holds them.
+constexpr int kBlendTextureAlpha = 0;  // opaque white: the texture's own transparency
+constexpr int kBlendTranslucent = 1;   // alpha below 255
+constexpr int kBlendTinted = 2;        // opaque, not white
+constexpr int kBlendDestColour = 5;    // blend mode 1
+
 // One queued sprite as the painters gave it.
 struct Drawn {
     int slot;  // -1: the slot held no texture when it was drawn
     int x, y, w, h;
     int srcX, srcY, srcW, srcH;
     uint32_t colour;
-    int blend =
-        0;  // the device's blend state: 0 texture alpha, 1 translucent, 2 tinted, 5 dest colour
+    int blend = kBlendTextureAlpha;  // the blend state the renderer chose
 };
 
 inline bool operator==(const Drawn& a, const Drawn& b) {

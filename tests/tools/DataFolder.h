@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ProgramForm.h"
+
 namespace datafolder {
 
 inline std::filesystem::path BuildDir() {
@@ -12,6 +14,11 @@ inline std::filesystem::path BuildDir() {
 }
 inline std::filesystem::path DataDir() {
     return BuildDir() / "data";
+}
+
+// A name of the data folder ("grp/x.png" or "grp\\x.png") in the program's path form.
+inline std::u16string ProgramPath(const std::u16string& name) {
+    return ProgramForm(DataDir() / name);
 }
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& p);

@@ -9,18 +9,12 @@
 #include "platform/WStr.h"
 #include "render/CLoadTex.h"
 #include "render/RenderTestSupport.h"
+#include "support/MessageLog.h"
 #include "tools/DataFolder.h"
 
 namespace {
 
 using namespace datafolder;
-
-std::u16string ProgramPath(const std::u16string& rel) {
-    std::u16string p = wstr::FromUtf8(DataDir().string()) + u"\\" + rel;
-    for (char16_t& c : p)
-        if (c == u'/') c = u'\\';
-    return p;
-}
 
 uint16_t Texel(const gpu::RecordedTexture& t, int x, int y) {
     uint16_t v;
@@ -32,9 +26,8 @@ constexpr int kSlot = 120;
 constexpr uint16_t kOpaqueBlack = 0x8000;
 
 TEST(SamplePictureReadBack, EveryListedPictureLoadsWithoutAMessage) {
-    std::vector<std::u16string> boxes;
-    plat::SetMessageSink(
-        [&](std::u16string_view t, std::u16string_view) { boxes.emplace_back(t); });
+    std::vector<testsupport::Box> boxes;
+    testsupport::RecordBoxes record(boxes);
     rendertest::RecordingRenderer r;
     std::set<std::u16string> names;
     for (auto list :
@@ -50,7 +43,7 @@ TEST(SamplePictureReadBack, EveryListedPictureLoadsWithoutAMessage) {
         ASSERT_NE(r.rec.slots[kSlot], nullptr) << Narrow(n);
         EXPECT_EQ(r.rec.slots[kSlot]->width, 512) << Narrow(n);
     }
-    EXPECT_TRUE(boxes.empty()) << Narrow(boxes.empty() ? u"" : boxes[0]);
+    EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
     // The system sheet last: its fade tile must come out opaque black, as fades expect.
     r.gr->ReleaseTexture(kSlot);
     CLoadTex loader(r.gr.get());
@@ -58,7 +51,6 @@ TEST(SamplePictureReadBack, EveryListedPictureLoadsWithoutAMessage) {
     for (int y = 0; y < 16; ++y)
         for (int x = 32; x < 48; ++x)
             ASSERT_EQ(Texel(*r.rec.slots[kSlot], x, y), kOpaqueBlack) << x << "," << y;
-    plat::SetMessageSink({});
 }
 
 }  // namespace

@@ -11,26 +11,16 @@
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
+#include "support/MessageLog.h"
 #include "tools/DataFolder.h"
 
 namespace {
 
 class SampleReadBack : public ::testing::Test {
   protected:
-    void SetUp() override {
-        world = std::make_unique<MapSceneEntity>();
-        plat::SetMessageSink(
-            [this](std::u16string_view t, std::u16string_view) { boxes.emplace_back(t); });
-    }
-    void TearDown() override { plat::SetMessageSink({}); }
+    void SetUp() override { world = std::make_unique<MapSceneEntity>(); }
 
-    // Program-form path of a file in the generated data folder.
-    std::u16string Path(const std::u16string& rel) {
-        std::u16string p = wstr::FromUtf8(datafolder::DataDir().string()) + u"\\" + rel;
-        for (char16_t& c : p)
-            if (c == u'/') c = u'\\';
-        return p;
-    }
+    static std::u16string Path(const std::u16string& rel) { return datafolder::ProgramPath(rel); }
     CLoadFile Loader() { return CLoadFile(&sys, world.get()); }
     GameTables& T() { return world->GetTables(); }
     SceneTables& S() { return world->GetSceneTables(); }
@@ -45,7 +35,8 @@ class SampleReadBack : public ::testing::Test {
 
     System sys;
     std::unique_ptr<MapSceneEntity> world;
-    std::vector<std::u16string> boxes;
+    std::vector<testsupport::Box> boxes;
+    testsupport::RecordBoxes recordBoxes{boxes};
 };
 
 TEST_F(SampleReadBack, StartUpTablesLoadWithoutAMessage) {
@@ -62,7 +53,7 @@ TEST_F(SampleReadBack, StartUpTablesLoadWithoutAMessage) {
     EXPECT_TRUE(f.ReadMonsterNames(Path(u"sys\\mons0000.txt")));
     EXPECT_TRUE(f.ReadSystemText(Path(u"sys\\sys_0000.txt")));
     EXPECT_TRUE(f.ReadCharacterNames(Path(u"sys\\name0003.txt")));
-    EXPECT_TRUE(boxes.empty()) << datafolder::Narrow(boxes.empty() ? u"" : boxes[0]);
+    EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
 
     EXPECT_EQ(Row(T().characterNames, 40), u"アルト");
     EXPECT_EQ(Row(T().characterNames, 44), u"セレス");

@@ -15,12 +15,6 @@ using namespace datafolder;
 
 class SampleSoundReadBack : public SoundFixture {
   protected:
-    std::u16string ProgramPath(const std::u16string& rel) {
-        std::u16string p = wstr::FromUtf8(DataDir().string()) + u"\\" + rel;
-        for (char16_t& c : p)
-            if (c == u'/') c = u'\\';
-        return p;
-    }
     std::vector<std::u16string> List() {
         auto lines = SplitCrLf(ReadUtf16(DataDir() / "ogg/ogg_0000.txt"));
         lines.pop_back();

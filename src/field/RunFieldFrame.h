@@ -1,0 +1,14 @@
+// The frame function of the field scene.
+#pragma once
+
+struct MapActor;
+
+// One field frame: the player's turn on a cell, the event script, every map
+// actor's step, the fades, the draw order, a battle start, the map and the
+// actors, then the choice, message window, field menu and shop. Returns 0 when
+// the leader's map sheet could not be loaded (nothing is queued then), else 1.
+int RunFieldFrame();
+
+// An actor stands on a cell when its step is walked and, for a diagonal step,
+// the speed curve is finished too.
+bool StandsOnCell(const MapActor& a);
