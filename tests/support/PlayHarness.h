@@ -110,6 +110,7 @@ class Play : private SdlEventsUp, public GameFixture {
   public:
     using Where = std::source_location;
     static constexpr uint32_t kDiceSeed = 1;
+    static constexpr uint64_t kClockReadTicks = 1000;  // 0.1 ms
 
     // Start-up as the program runs it, up to the main loop; the title's load
     // steps then run in the first frames. `prepare` may write files into the
@@ -120,7 +121,8 @@ class Play : private SdlEventsUp, public GameFixture {
         std::filesystem::create_directory_symlink(data, folder_ / "data");
         folder_.Write("dir.txt", Utf16Bytes(u"data\\"));
         if (prepare) prepare(folder_);
-        UseFakeClock();
+        // Every clock read costs a little time, so that the spinning timer mode ends its wait.
+        UseFakeClock().readCost = kClockReadTicks;
         game->rolls = &dice_;
         plat::StartKeyboard();
 

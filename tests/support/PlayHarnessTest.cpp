@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SettingsRecord.h"
 #include "render/CReSur.h"
 #include "support/PlayHarness.h"
 
@@ -52,6 +53,24 @@ TEST(PlayHarness, ANewGameFromTheTitleReachesTheField) {
                d.blend == testsupport::kBlendTranslucent;
     }));
     EXPECT_TRUE(play.boxes.empty());
+}
+
+// Game.ini written into the program folder before the start: the settings
+// are the program's, and the counter-spinning timer mode still moves on.
+TEST(PlayHarness, TheProgramFolderCanBePreparedWithSettings) {
+    Play play(testsupport::GeneratedData(), [](const TempDir& folder) {
+        std::vector<unsigned char> ini(kSettingsFileBytes, 0);
+        ini[kIniDataDirRelative] = 1;
+        ini[kIniTimerMode] = kTimerCounter;
+        ini[kIniFramePattern] = kPatternFull;
+        folder.Write("Game.ini", ini);
+    });
+    EXPECT_EQ(play.sys().metrics.timerMode, kTimerCounter);
+    EXPECT_EQ(play.sys().metrics.framePattern, kPatternFull);
+    EXPECT_EQ(play.sys().input.inputDevice, kInputKeyboard);
+    play.NewGame().Wait(60);
+    EXPECT_TRUE(play.Ok());
+    EXPECT_EQ(play.scene(), kSceneField);
 }
 
 // A walk to the left from the new game's start cell, the way the player's
