@@ -77,8 +77,9 @@ bool CheckDevice() {
         plat::MessageBox(kGraphicsInitFailed, kCaptionMessage);
         return false;
     }
+    if (created == 0) return true;
     CReSur reload;
-    return created == 0 || RestoreTextures(reload);
+    return RestoreTextures(reload);
 }
 
 // A device lost at presentation. The start-up step after the textures only ends

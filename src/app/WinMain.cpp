@@ -6,6 +6,7 @@
 #include "app/FramePacer.h"
 #include "app/Game.h"
 #include "app/MainLoop.h"
+#include "app/MessageTexts.h"
 #include "app/Shutdown.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
@@ -32,9 +33,6 @@ constexpr char kWindowTitle[] = "Zezav";
 constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 720;
 constexpr int kExitFailure = 1;
-
-constexpr char16_t kCaptionMessage[] = u"Message";
-constexpr char16_t kCaptionError[] = u"Error";
 
 struct StartupState {
     bool classRegistered = false;
@@ -69,10 +67,9 @@ void ReportMissingDirFile(const System& sys) {
 
 bool ReadProgramFolderFiles(CLoadFile& files) {
     System& sys = *theGame->system;
-    // 6, 7. Settings and the data-folder text.
     files.ReadSettingsFile(InProgramFolder(sys, u"Game.ini"));
     if (!files.ReadDirFile(InProgramFolder(sys, u"dir.txt"))) return false;
-    // 8. Save files into their slot images; a present but unreadable one only skips its slot.
+    // A present but unreadable save only skips its slot.
     ReadSaveSlotFiles(files);
     return true;
 }
@@ -87,69 +84,56 @@ bool ResolveDataFolder() {
 }
 
 int wWinMain() {
-    // 1. Single instance.
+    // A second instance whose first one's window is up leaves quietly: no failure.
     if (plat::AcquireInstance(kInstanceName) == plat::Instance::SecondFoundWindow) return 0;
 
-    // 3. The Game and its six members.
     theGame = new Game();
     StartupState st;
     System& sys = *theGame->system;
 
-    // 5. Program folder.
     if (!wstr::Copy(sys.programFolder, kPathUnits, plat::ExeFolder()))
         return FailureExit(st, nullptr, nullptr);
 
-    // 6..8. Settings, the data-folder text and the save files.
+    // Settings, the data-folder text and the save files.
     CLoadFile files(theGame->system, theGame->mapScene);
     if (!ReadProgramFolderFiles(files)) {
         ReportMissingDirFile(sys);
         return FailureExit(st, nullptr, nullptr);
     }
 
-    // 9. No screen saver while running.
     plat::SetScreenSaverEnabled(false);
 
-    // 10. Data folder.
     if (!ResolveDataFolder()) return FailureExit(st, nullptr, nullptr);
 
-    // 11. The window class.
     if (!plat::InitVideo()) return FailureExit(st, u"失敗", kCaptionMessage);
     st.classRegistered = true;
 
-    // 12..15. Window (its failure shows at the graphics step), ids, show.
+    // A window that cannot be made shows at the graphics step.
     plat::CreateMainWindow(kWindowTitle, kClientWidth, kClientHeight);
     processId = plat::ProcessId();
     windowThreadId = plat::MainThreadId();
     plat::ShowMainWindow();
     if (plat::HasWindow()) plat::MarkWindowUp();
 
-    // 16. Members get their pointers.
     theGame->graphics->AttachGame();
     theGame->input->AttachSystem(theGame->system);
     theGame->sound->AttachSystem(theGame->system);
 
-    // 17. The font file.
     if (sys.runtime.fontStyle == 1) AddGameFont();
 
-    // 18. Music track slots.
     if (SoundIsOn(sys)) theGame->sound->MarkTracksClosed();
 
-    // 20. Graphics device.
     if (theGame->graphics->InitDevice() < 0)
-        return FailureExit(st, u"DirectGraphicsの初期化に失敗しました。", kCaptionMessage);
+        return FailureExit(st, kGraphicsInitFailed, kCaptionMessage);
 
-    // 21. Input device.
     sys.input.inputDevice = sys.input.configuredInputDevice;
 
-    // 22. Sound engine.
     if (SoundIsOn(sys) && theGame->sound->Init() == 0)
         return FailureExit(st, u"XAudio2の初期化に失敗しました。", kCaptionMessage);
 
-    // 23. Start-up data.
     if (!theGame->LoadGameData())
         return FailureExit(st, u"ゲームの初期化に失敗しました。", kCaptionMessage);
 
-    // 24, 25. Counter period and the main loop.
     FramePacer pacer(plat::GetClock());
     pacer.SetCounterPeriod();
     WindowContext win;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/MessageTexts.h"
 #include "audio/COggVStm.h"
 #include "audio/CXa2.h"
 #include "audio/LoopFileReader.h"
@@ -25,7 +26,7 @@ bool CLoadSnd::OpenBgmWave(std::u16string_view path, int t) {
     std::lock_guard<std::mutex> g(TrackLock(t));
     openStatus = waveTracks[t].Open(path);
     if (openStatus < 0) {
-        plat::MessageBox(u"WAVEファイルを開くのに失敗", u"Error");
+        plat::MessageBox(u"WAVEファイルを開くのに失敗", kCaptionError);
         return false;
     }
     waveTracks[t].Seek(0);
@@ -53,7 +54,7 @@ bool CLoadSnd::ReadLoopInfo(std::u16string_view path, int t) {
     if (!plat::ReadWhole(path, bytes)) {
         std::u16string text(path);
         text += u" ファイルが見つかりません";
-        plat::MessageBox(text, u"Message");
+        plat::MessageBox(text, kCaptionMessage);
         return false;
     }
     LoopFileReader reader(bytes);
@@ -90,7 +91,7 @@ bool CLoadSnd::CreateBgmVoice() {
 
 bool CLoadSnd::StartBgmThread() {
     if (xa2->StartStreamThread()) return true;
-    plat::MessageBox(u"スレッドの生成に失敗", u"Error");
+    plat::MessageBox(u"スレッドの生成に失敗", kCaptionError);
     return false;
 }
 

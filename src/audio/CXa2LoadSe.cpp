@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/MessageTexts.h"
 #include "audio/CXa2.h"
 #include "audio/WaveTrack.h"
 #include "platform/Files.h"
@@ -17,7 +18,7 @@ constexpr uint32_t kWholeBytesMask = ~uint32_t{3};
 bool CXa2::LoadSeWave(std::u16string_view path, int n) {
     WaveTrack track;
     if (track.Open(path) < 0) {
-        plat::MessageBox(u"Waveファイルのオープンに失敗", u"Error");
+        plat::MessageBox(u"Waveファイルのオープンに失敗", kCaptionError);
         track.Close();
         return false;
     }

@@ -13,7 +13,7 @@ int Power(const GameTables& tables, int itemId) {
 
 }  // namespace
 
-void DeriveStats(CharacterRecord& c, const GameTables& tables) {
+void DeriveLevelValues(CharacterRecord& c) {
     const int level = c.level;
     c.levelAttack = c.growth[0] * level;
     c.battleSpeed = c.growth[1] * level;
@@ -22,9 +22,17 @@ void DeriveStats(CharacterRecord& c, const GameTables& tables) {
     c.maxHp = kHpPerVitality * c.levelVitality;
     c.maxEn = c.levelVitality / kPoolDivisor;
     c.maxMp = c.levelMagic / kPoolDivisor;
+}
+
+void DeriveAttackDefence(CharacterRecord& c, const GameTables& tables) {
     c.attack = c.levelAttack + Power(tables, c.weapon);
     c.defence = c.levelVitality;
     for (int piece : c.armour) c.defence += Power(tables, piece);
+}
+
+void DeriveStats(CharacterRecord& c, const GameTables& tables) {
+    DeriveLevelValues(c);
+    DeriveAttackDefence(c, tables);
     c.magicPower = c.levelMagic;
     c.magicDefence = c.levelMagic;
 }

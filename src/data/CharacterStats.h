@@ -12,6 +12,10 @@ constexpr int kMaxLevel = 99;
 // Statistics from level, growth and equipment; pools, percentages and status
 // are left alone.
 void DeriveStats(CharacterRecord& c, const GameTables& tables);
+// The parts of DeriveStats: the four growth-times-level values with the HP,
+// EN and MP maxima; attack and defence from them and the equipment.
+void DeriveLevelValues(CharacterRecord& c);
+void DeriveAttackDefence(CharacterRecord& c, const GameTables& tables);
 
 // Experience still needed for the next level; 0 where the table has no next
 // level.

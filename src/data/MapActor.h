@@ -2,7 +2,11 @@
 #pragma once
 #include <cstddef>
 
+#include "data/WorldSizes.h"
+
 constexpr int kMapActorPageCount = 8;
+// stepProgress of an actor standing on its cell: the step has run a whole cell.
+constexpr int kStandingStep = kCellPixels;
 constexpr int kMapActorPageInts = 11;
 
 enum FacingCode {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/MessageTexts.h"
 #include "platform/MessageBox.h"
 
 void ShowFileError(const char16_t* message, std::u16string_view path) {
@@ -9,5 +10,5 @@ void ShowFileError(const char16_t* message, std::u16string_view path) {
     std::u16string text(path);
     text += u" ";
     text += message;
-    plat::MessageBox(text, u"Message");
+    plat::MessageBox(text, kCaptionMessage);
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kStandingStep = 48;
 constexpr int kFacingsPerDirection = 10;
 
 constexpr int kPassabilityPlane = 17;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kStandingStep = 48;
 constexpr int kFacingsPerDirection = 10;
 constexpr int kLastRunLength = 11;
 

@@ -2,12 +2,15 @@
 
 #include "app/System.h"
 #include "audio/CXa2.h"
+#include "data/GameTables.h"
+#include "data/GameVariables.h"
 #include "menu/Menu.h"
 
 namespace {
 
 constexpr int kRepeatFastStep = 16;
 constexpr int kPulseStep = 4;
+constexpr int kListColumns = 3;
 
 void Sound(CXa2* sound) {
     if (sound) sound->PlaySe(kWindowSound);
@@ -111,4 +114,88 @@ bool TakeConfirm(InputWords& in) {
 
 void ReleaseConfirmLatch(InputWords& in) {
     if ((in.buttons & kConfirmButton) == 0) in.buttonLatch &= ~kConfirmButton;
+}
+
+namespace {
+
+bool Present(const GameVariables& vars, int position) {
+    const int id = vars.partyOrder[position];
+    return id >= 0 && id < kCharacterCount && vars.absent[id] == 0;
+}
+
+int PartyPositions(const GameVariables& vars) {
+    return vars.partyCount < 0
+               ? 0
+               : (vars.partyCount > kPartySlotCount ? kPartySlotCount : vars.partyCount);
+}
+
+int LastPresentMember(const GameVariables& vars) {
+    for (int p = PartyPositions(vars) - 1; p >= 0; --p)
+        if (Present(vars, p)) return p;
+    return 0;
+}
+
+}  // namespace
+
+int FirstPresentMember(const GameVariables& vars, int none) {
+    const int n = PartyPositions(vars);
+    for (int p = 0; p < n; ++p)
+        if (Present(vars, p)) return p;
+    return none;
+}
+
+int StepPartyCursor(int cursor, int delta, const GameVariables& vars) {
+    const int n = PartyPositions(vars);
+    if (delta > 0) {
+        for (int p = cursor + 1; p < n; ++p)
+            if (Present(vars, p)) return p;
+        return FirstPresentMember(vars);
+    }
+    if (delta < 0) {
+        for (int p = cursor - 1; p >= 0 && p < n; --p)
+            if (Present(vars, p)) return p;
+        return LastPresentMember(vars);
+    }
+    return cursor;
+}
+
+void StepScrolledList(int& top, int& row, int delta, int positions, int rows) {
+    const int lastTop = positions - kListColumns * rows;
+    if (delta < 0) {
+        if (row > 0) {
+            --row;
+        } else if (top > 0) {
+            top -= kListColumns;
+        } else {
+            top = lastTop;
+            row = rows - 1;
+        }
+    } else if (delta > 0) {
+        if (row < rows - 1) {
+            ++row;
+        } else if (top < lastTop) {
+            top += kListColumns;
+        } else {
+            top = 0;
+            row = 0;
+        }
+    }
+}
+
+int PageListTop(int top, int delta, int positions, int rows) {
+    const int page = kListColumns * rows;
+    const int lastTop = positions - page;
+    const int next = top + delta * page;
+    if (next < 0) return 0;
+    if (next > lastTop) return lastTop;
+    return next;
+}
+
+void RestartMessageWriter(MessageWriterState& writer) {
+    writer.descIndex = 1;
+    writer.lastDescIndex = 0;
+    writer.writerSpare = 0;
+    writer.glyphCount = 0;
+    writer.writerLine = 0;
+    writer.pageComplete = 0;
 }

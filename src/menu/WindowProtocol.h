@@ -5,6 +5,8 @@
 
 class CXa2;
 struct InputWords;
+struct GameVariables;
+struct MessageWriterState;
 
 // WindowState.
 constexpr int kWindowLocked = -1;
@@ -72,6 +74,22 @@ int StepRepeat(int& counter, bool& phase, DirectionPair pair, bool confirmHeld);
 // A cursor over n values moved by delta, wrapping at both ends.
 int WrapCursor(int cursor, int delta, int n);
 
+// A party cursor over the present members (not `absent`): the next or
+// previous present position, wrapping from the last present one to the first
+// and back. delta is -1, 0 or +1.
+int StepPartyCursor(int cursor, int delta, const GameVariables& vars);
+// The first present party position, or `none` when nobody is present.
+int FirstPresentMember(const GameVariables& vars, int none = 0);
+
+// A list of `positions` entries shown `rows` rows of 3 at a time: the list
+// top (a multiple of 3, 0 .. positions - 3 x rows) and the row cursor. Up on
+// the first row scrolls the top, at top 0 it wraps to the last page's last
+// row; down on the last row scrolls, at the last page it wraps to the start.
+void StepScrolledList(int& top, int& row, int delta, int positions, int rows);
+// Paging: the top moved by one page (rows x 3) per delta, clamped to the
+// first and the last page's top.
+int PageListTop(int top, int delta, int positions, int rows);
+
 // The throb of cursor bars: 0, 4, ..., 128, ..., 4, 0 over 64 frames, with
 // the stepping screen's own direction flag.
 void StepPulse(int& pulse, bool& falling);
@@ -80,3 +98,6 @@ void StepPulse(int& pulse, bool& falling);
 bool TakeConfirm(InputWords& in);
 // Clears the confirm latch while confirm is up.
 void ReleaseConfirmLatch(InputWords& in);
+
+// Restarts the typewriter so that the next description is typed afresh.
+void RestartMessageWriter(MessageWriterState& writer);

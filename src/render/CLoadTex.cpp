@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/MessageTexts.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
@@ -27,13 +28,12 @@ constexpr std::u16string_view kCannotCreate = u"PNG構造体を作成出来ま�
 constexpr std::u16string_view kCannotInit = u"PNG構造体を初期化出来ません";
 constexpr std::u16string_view kTooManyColours = u"色数が多すぎます";
 constexpr std::u16string_view kUnsupported = u"このパレットタイプには対応していません";
-constexpr std::u16string_view kCaption = u"Message";
 
 void Report(std::u16string_view path, std::u16string_view reason) {
     std::u16string text(path);
     text += u' ';
     text += reason;
-    plat::MessageBox(text, kCaption);
+    plat::MessageBox(text, kCaptionMessage);
 }
 
 // libpng's own handler would end the process; a damaged file fails the load.

@@ -75,10 +75,10 @@ TEST_F(MainLoopTest, SceneTableNamesTheTitleAndTheBattleFrames) {
     for (int id : {0, 2, 6, 99, -1}) EXPECT_EQ(SceneFrameFor(id), nullptr) << id;
 }
 
-// Scene 3 and the scene ids without a frame function queue nothing: the batch
-// of the last frame is drawn again, and the title's load step never runs.
+// The scene ids without a frame function queue nothing: the batch of the last
+// frame is drawn again, and the title's load step never runs.
 TEST_F(MainLoopTest, SceneWithoutATitleFrameDrawsTheLastBatchAgain) {
-    for (int id : {int{kSceneBattle}, 0, 2, 6, 99}) {
+    for (int id : {0, 2, 6, 99}) {
         SCOPED_TRACE(id);
         vars().SceneId = id;
         vars().loadPending = 1;

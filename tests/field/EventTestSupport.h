@@ -24,15 +24,12 @@ class EventFixture : public menutest::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        EventOneShotFlags() = {};
         for (int n = 1; n < kSeCount; ++n)
             game->sound->seVoices[n] = std::make_unique<menutest::CountingVoice>(&se[n]);
         world().actors[0].stepProgress = 48;
     }
     void TearDown() override {
         for (int t : openTracks) COggVStm(&sys()).Close(t);
-        EventOneShotFlags() = {};
-        MenuFixture::TearDown();
     }
 
     // Music track t opened and played some way in, so that a rewind shows.

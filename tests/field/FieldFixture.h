@@ -13,7 +13,7 @@ namespace fieldtest {
 
 using menutest::Drawn;
 
-constexpr int kCell = 48;
+constexpr int kCell = kCellPixels;
 constexpr int kPlaneCount = 19;
 constexpr int kPassPlane = 17;
 
@@ -21,8 +21,6 @@ class FieldFixture : public menutest::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        tileAnimation = TileAnimation{};
-        sharedWalkFrame = 0;
         vars().SceneId = 4;
         // Nobody in the party: the frame has no leader's sheet to load.
         vars().partyCount = 0;

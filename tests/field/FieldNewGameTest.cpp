@@ -19,25 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string ProgramForm(const fs::path& p) {
-    std::u16string s = wstr::FromUtf8(p.string() + "/");
-    for (char16_t& c : s)
-        if (c == u'/') c = u'\\';
-    return s;
-}
-
 class FieldNewGameTest : public menutest::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        Title() = TitleStatics{};
-        wstr::Copy(sys().programFolder, kPathUnits, ProgramForm(dir.path()));
-        const std::u16string data = ProgramForm(fs::path(TAVO_BUILD_DIR) / "data");
-        wstr::Copy(sys().dataFolder, kPathUnits, data);
-        CLoadFile files(&sys(), &world());
-        ASSERT_TRUE(files.ReadGraphicsList(data + u"grp\\grp_0003.txt"));
-        ASSERT_TRUE(files.ReadScenarioGraphicsList(data + u"scn\\scn000_1.txt"));
-        ASSERT_TRUE(files.ReadSharedGraphicsList(data + u"scn\\scn000_2.txt"));
+        wstr::Copy(sys().programFolder, kPathUnits, dir.ProgramPath() + u"\\");
+        UseDataFolder(fs::path(TAVO_BUILD_DIR) / "data");
         vars().loadPending = 0;
     }
     void TitleFrame(int buttons = 0) {

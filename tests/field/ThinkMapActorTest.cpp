@@ -10,7 +10,7 @@ namespace {
 constexpr int kNpc = 7;
 constexpr int kDirections = 8;   // a pick's direction: 0..8
 constexpr int kLongestRun = 11;  // a pick's run length: 0..11
-constexpr int kOnCell = 48;
+constexpr int kOnCell = kStandingStep;
 constexpr int kCurveDone = 65;
 
 ScriptedRolls::Call Pick(int direction, int steps) {

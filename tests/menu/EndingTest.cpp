@@ -13,10 +13,6 @@ namespace {
 
 class Ending : public menutest::MenuFixture {
   protected:
-    void SetUp() override {
-        MenuFixture::SetUp();
-        EndingCounter() = 0;
-    }
     // A game under way, the screen black, the scene the field.
     void Playing() {
         vars().SceneId = kSceneField;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,9 @@
 #include "data/MapSceneEntity.h"
 #include "data/SaveFileLayout.h"
 #include "menu/SaveSlotFiles.h"
-#include "platform/MessageBox.h"
 #include "platform/WStr.h"
 #include "support/BadSave.h"
+#include "support/GameFixture.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +27,10 @@ namespace {
 class OrdinaryFileRights {
   public:
     OrdinaryFileRights() : root_(::geteuid() == 0) {
-        if (root_) ::setfsuid(kNobody);
+        if (!root_) return;
+        ::setfsuid(kNobody);
+        // An invalid id changes nothing and returns the one in force.
+        ordinary_ = ::setfsuid(static_cast<uid_t>(-1)) == kNobody;
     }
     ~OrdinaryFileRights() {
         if (root_) ::setfsuid(0);
@@ -36,28 +38,24 @@ class OrdinaryFileRights {
     OrdinaryFileRights(const OrdinaryFileRights&) = delete;
     OrdinaryFileRights& operator=(const OrdinaryFileRights&) = delete;
 
+    // False where root may not give up its rights (no CAP_SETUID): a file's
+    // mode then keeps nothing from being read.
+    bool Ordinary() const { return ordinary_; }
+
   private:
     static constexpr uid_t kNobody = 65534;
     bool root_;
+    bool ordinary_ = true;
 };
 
-class SaveSlotFilesTest : public ::testing::Test {
+class SaveSlotFilesTest : public ::testing::Test, public testsupport::GameFixture {
   protected:
     void SetUp() override {
-        game = std::make_unique<Game>();
-        theGame = game.get();
-        plat::SetMessageSink(
-            [this](std::u16string_view text, std::u16string_view) { boxes.emplace_back(text); });
         // Open to everyone, so that the files can also be read with ordinary rights.
         fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read |
                                         fs::perms::others_exec);
         wstr::Copy(sys().programFolder, kPathUnits, dir.ProgramPath() + u"\\");
-    }
-    void TearDown() override {
-        plat::SetMessageSink({});
-        theGame = nullptr;
-        game->ReleaseMembers();
     }
     System& sys() { return *game->system; }
     MapSceneEntity& world() { return *game->mapScene; }
@@ -80,8 +78,6 @@ class SaveSlotFilesTest : public ::testing::Test {
     }
 
     TempDir dir;
-    std::unique_ptr<Game> game;
-    std::vector<std::u16string> boxes;
 };
 
 TEST_F(SaveSlotFilesTest, ASaveIsThereWhenItCanBeOpenedForReading) {
@@ -101,6 +97,7 @@ TEST_F(SaveSlotFilesTest, ASaveIsThereWhenItCanBeOpenedForReading) {
     OrdinaryFileRights rights;
     CLoadFile files(&sys(), &world());
     for (int slot = 0; slot < 5; ++slot) {
+        if (slot == 2 && !rights.Ordinary()) continue;
         EXPECT_EQ(SaveSlotFileExists(sys(), slot), cases[slot].there) << cases[slot].what;
         EXPECT_EQ(files.FileExists(SlotPath(slot)), cases[slot].there) << cases[slot].what;
     }
@@ -116,6 +113,7 @@ TEST_F(SaveSlotFilesTest, StartUpReadsEverySaveSkippingTheBadOnes) {
     world().saveSlots[1].gold = 5;
 
     OrdinaryFileRights rights;
+    if (!rights.Ordinary()) fs::remove(HostPath(4));  // it could not be kept from being read
     CLoadFile files(&sys(), &world());
     EXPECT_EQ(ReadSaveSlotFiles(files), 3);
     for (int slot = 0; slot < kSaveSlots; ++slot) {

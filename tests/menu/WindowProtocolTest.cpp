@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "app/System.h"
+#include "data/GameVariables.h"
 #include "menu/Menu.h"
 #include "menu/MenuTestSupport.h"
 #include "menu/WindowProtocol.h"
@@ -178,6 +180,78 @@ TEST(ConfirmLatch, OneActionPerPress) {
     EXPECT_EQ(in.buttonLatch, 0);
     in.buttons = kConfirmButton;
     EXPECT_TRUE(TakeConfirm(in));
+}
+
+TEST(PartyCursor, SkipsAbsentMembersAndWrapsOverThePresentOnes) {
+    struct Case {
+        const char* party;  // one letter per position: p present, a absent
+        int cursor, delta, expected;
+    };
+    const Case cases[] = {
+        {"papap", 0, +1, 2}, {"papap", 2, +1, 4}, {"papap", 4, +1, 0},  // over 1 and 3
+        {"papap", 0, -1, 4}, {"papap", 4, -1, 2}, {"papap", 2, -1, 0},
+        {"pappa", 0, +1, 2}, {"pappa", 2, +1, 3}, {"pappa", 3, +1, 0},  // 1 and 4 absent
+        {"pappa", 0, -1, 3}, {"pappa", 3, -1, 2}, {"pappa", 2, -1, 0},
+        {"aappp", 4, +1, 2}, {"aappp", 2, -1, 4},  // wraps to the first present, not 0
+        {"aaaaa", 3, +1, 0}, {"aaaaa", 3, -1, 0},  // nobody present: 0
+        {"ppppp", 1, 0, 1},
+    };
+    auto vars = std::make_unique<GameVariables>();
+    vars->partyCount = 5;
+    for (const Case& c : cases) {
+        for (int p = 0; p < 5; ++p) {
+            vars->partyOrder[p] = 40 + p;
+            vars->absent[40 + p] = c.party[p] == 'a';
+        }
+        EXPECT_EQ(StepPartyCursor(c.cursor, c.delta, *vars), c.expected)
+            << c.party << " from " << c.cursor << " by " << c.delta;
+    }
+    vars->absent[40] = 1;
+    vars->absent[41] = 0;
+    EXPECT_EQ(FirstPresentMember(*vars), 1);
+    for (int p = 0; p < 5; ++p) vars->absent[40 + p] = 1;
+    EXPECT_EQ(FirstPresentMember(*vars, 3), 3);
+}
+
+TEST(ScrolledList, RowsMoveThenTheTopScrollsAndWrapsAtBothEnds) {
+    struct Case {
+        int positions, rows, top, row, delta, nextTop, nextRow;
+    };
+    const Case cases[] = {
+        {303, 29, 0, 5, +1, 0, 6},    {303, 29, 0, 5, -1, 0, 4},
+        {303, 29, 0, 28, +1, 3, 28},  {303, 29, 213, 28, +1, 216, 28},
+        {303, 29, 216, 28, +1, 0, 0},  // the item list's end wraps to its start
+        {303, 29, 3, 0, -1, 0, 0},    {303, 29, 0, 0, -1, 216, 28},
+        {120, 29, 33, 28, +1, 0, 0},  {120, 29, 0, 0, -1, 33, 28},      // magic
+        {303, 19, 246, 18, +1, 0, 0}, {303, 19, 0, 0, -1, 246, 18},     // equipment list
+        {303, 22, 0, 0, -1, 237, 21}, {303, 22, 234, 21, +1, 237, 21},  // shop inventory
+        {303, 29, 30, 7, 0, 30, 7},
+    };
+    for (const Case& c : cases) {
+        int top = c.top, row = c.row;
+        StepScrolledList(top, row, c.delta, c.positions, c.rows);
+        EXPECT_EQ(top, c.nextTop) << c.positions << "/" << c.rows << " at " << c.top << ","
+                                  << c.row;
+        EXPECT_EQ(row, c.nextRow) << c.positions << "/" << c.rows << " at " << c.top << ","
+                                  << c.row;
+    }
+}
+
+TEST(ListPaging, MovesByAPageClampedToTheFirstAndLastPage) {
+    struct Case {
+        int positions, rows, top, delta, expected;
+    };
+    const Case cases[] = {
+        {303, 29, 120, +1, 207}, {303, 29, 207, +1, 216}, {303, 29, 216, +1, 216},
+        {303, 29, 216, -1, 129}, {303, 29, 129, -1, 42},  {303, 29, 42, -1, 0},
+        {303, 29, 0, -1, 0},     {120, 29, 0, +1, 33},    {120, 29, 30, -1, 0},
+        {303, 19, 189, +1, 246}, {303, 19, 192, +1, 246}, {303, 19, 54, -1, 0},
+        {303, 19, 57, -1, 0},    {303, 19, 60, -1, 3},    {303, 22, 171, +1, 237},
+        {303, 22, 63, -1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageListTop(c.top, c.delta, c.positions, c.rows), c.expected)
+            << c.positions << "/" << c.rows << " from " << c.top << " by " << c.delta;
 }
 
 }  // namespace

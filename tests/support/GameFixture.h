@@ -1,13 +1,13 @@
 // One test's whole program: a new Game in theGame, message boxes recorded,
 // window events from a test queue, and every global of the program at its
 // start value; the destructor puts all of them back as they were.
-// A new global of the program is added once, to ProgramGlobals below.
+// A new global of the program is added once, to ProgramGlobals below. The
+// platform's own test forms (keyboard, pads, fonts, audio device and the music
+// tracks it opens) are set up by the tests that use them.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "app/ProcessIds.h"
 #include "app/System.h"
+#include "battle_scene/BattleStatics.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "field/CBGVqDX.h"
@@ -25,6 +26,7 @@
 #include "menu/Menu.h"
 #include "menu/MessageWindow.h"
 #include "menu/RunEndingFrame.h"
+#include "menu/Shop.h"
 #include "platform/Clock.h"
 #include "platform/FakeClock.h"
 #include "platform/Gpu.h"
@@ -56,9 +58,12 @@ class ScopedGlobal {
 };
 
 // Every global of the program, each at the value it has when the program starts.
+// The texture stamps, and the leader's sheet kept against one, stay: a stamp is
+// never given twice in a run, so nothing kept can match another test's texture.
 struct ProgramGlobals {
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
+    ScopedGlobal<BattleStatics> battle{Battle(), BattleStatics{}};
     ScopedGlobal<int> loadSteps{loadStepCount, 0};
     ScopedGlobal<bool> fadeOut{fadeOutRunning, false};
     ScopedGlobal<bool> fadeIn{fadeInRunning, false};
@@ -67,12 +72,15 @@ struct ProgramGlobals {
     ScopedGlobal<int> pagePresses{pagePressCount, 0};
     ScopedGlobal<bool> choicePulse{choicePulseDown, false};
     ScopedGlobal<bool> choiceRepeat{choiceRepeatPhase, false};
+    ScopedGlobal<bool> shopPulse{shopPulseDown, false};
+    ScopedGlobal<bool> shopRepeat{shopRepeatPhase, false};
+    ScopedGlobal<bool> shopRowRepeat{shopRowRepeatPhase, false};
     ScopedGlobal<uint32_t> process{processId, 0};
     ScopedGlobal<uint32_t> windowThread{windowThreadId, 0};
     ScopedGlobal<WalkRuns> walkRuns{ActorWalkRuns(), WalkRuns{}};
-    ScopedGlobal<int> walkFrame{sharedWalkFrame, 0};
+    ScopedGlobal<int> sharedWalk{sharedWalkFrame, 0};
     ScopedGlobal<TileAnimation> tiles{tileAnimation, TileAnimation{}};
-    ScopedGlobal<EventOneShots> oneShots{EventOneShotFlags(), EventOneShots{}};
+    ScopedGlobal<EventOneShots> eventOneShots{EventOneShotFlags(), EventOneShots{}};
     ScopedGlobal<int> endingCounter{EndingCounter(), 0};
 };
 

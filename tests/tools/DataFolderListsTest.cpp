@@ -146,6 +146,131 @@ TEST(SamplePictures, DrawnRectanglesHoldWhatTheScreensExpect) {
     }
 }
 
+// Every cell the battle reads holds a drawing: the system sheet's battle cells, the heroes'
+// battle sheets, the monster cells the formations name, weapons, sparks, effects, backdrops.
+TEST(SamplePictures, BattleCellsHoldDrawings) {
+    auto expectDrawn = [](const Png& p, const std::string& what, int x, int y, int w, int h,
+                          bool full = false) {
+        const int n = CountOpaque(p, x, y, w, h);
+        if (full)
+            EXPECT_EQ(n, w * h) << what << " at " << x << "," << y;
+        else
+            EXPECT_GT(n, 0) << what << " at " << x << "," << y << " " << w << "x" << h;
+    };
+    const Png sys = ReadPng(DataDir() / "grp/system00.png");
+    ASSERT_EQ(sys.pixels.size(), 512u * 512u);
+    expectDrawn(sys, "white cell", 48, 0, 16, 16, true);
+    for (int x : {64, 80, 96, 112, 128, 144, 160, 176})
+        expectDrawn(sys, "cursor or icon", x, 0, 16, 16);
+    expectDrawn(sys, "small shadow", 0, 32, 64, 16);
+    expectDrawn(sys, "knocked-out shadow", 0, 48, 80, 16);
+    expectDrawn(sys, "large shadow", 0, 80, 128, 32);
+
+    struct Cell {
+        int w, x, y;
+    };
+    std::vector<Cell> hero = {{64, 0, 0},     {80, 128, 0},   {64, 0, 80},    {64, 64, 80},
+                              {64, 128, 80},  {64, 192, 80},  {64, 0, 160},   {64, 64, 160},
+                              {64, 128, 160}, {64, 384, 336}, {64, 448, 336}, {64, 384, 416},
+                              {64, 448, 416}};
+    for (int y : {0, 80, 160})
+        for (int x = 256; x <= 448; x += 64) hero.push_back({64, x, y});
+    for (int x = 256; x <= 480; x += 32) hero.push_back({32, x, 256});
+    for (int x = 256; x <= 352; x += 32) hero.push_back({32, x, 336});
+    for (int c = 40; c <= 44; ++c) {
+        const std::string name = "grp/btlh00" + std::to_string(c) + ".png";
+        const Png p = ReadPng(DataDir() / name);
+        ASSERT_EQ(p.pixels.size(), 512u * 512u) << name;
+        for (const Cell& k : hero) expectDrawn(p, name, k.x, k.y, k.w, 80);
+    }
+
+    // The monster cell of every formation slot, idle and attacking (one cell width right).
+    const auto shared = SplitCrLf(ReadUtf16(DataDir() / "scn/scn000_2.txt"));
+    const auto list = SplitCrLf(ReadUtf16(DataDir() / "scn/scn900_0.txt"));
+    const auto fm = ReadBytes(Resolve(list.at(9)));
+    static const int kW[] = {64, 128, 64, 128}, kH[] = {80, 80, 160, 160};
+    for (int f = 0; f < 200; ++f)
+        for (int e = 0; e < 6; ++e) {
+            if (I16(fm, 256 * f + 2 * e) == 0) continue;
+            const int sheet = I16(fm, 256 * f + 16 + 2 * e), size = I16(fm, 256 * f + 32 + 2 * e),
+                      q = I16(fm, 256 * f + 48 + 2 * e), variant = I16(fm, 256 * f + 64 + 2 * e);
+            ASSERT_TRUE(size >= 0 && size < 4 && q >= 0 && q < 4) << f;
+            const Png p = ReadPng(Resolve(shared.at(296 + sheet - 184)));
+            ASSERT_EQ(p.pixels.size(), 512u * 512u) << "formation " << f;
+            int x = q % 2 ? 256 : 0, y = q / 2 ? 256 : 0;
+            if (size == 0) x += variant % 2 ? 128 : 0, y += variant >= 2 ? 80 * (variant - 1) : 0;
+            if (size == 1) y += 80 * variant;
+            if (size == 2) x += 128 * variant;
+            const std::string what =
+                "formation " + std::to_string(f) + " slot " + std::to_string(e);
+            expectDrawn(p, what, x, y, kW[size], kH[size]);
+            expectDrawn(p, what + " attacking", x + kW[size], y, kW[size], kH[size]);
+        }
+
+    // Weapons by kind (swords 1, staves 2, spears 32, axes 36, bows 48 with their frames),
+    // sparks by sub-type (2, 8, 10, 12, 14; bare hands the first strip of quarter 2).
+    const Png weapons = ReadPng(DataDir() / "grp/weapon00.png");
+    for (int k : {1, 2, 32, 36, 48, 49, 50, 51}) {
+        const int q = k >= 48 ? 2 : k / 8 >= 3 ? 1 : 0;
+        const int row = k / 8 - (q == 2 ? 6 : q == 1 ? 3 : 0);
+        expectDrawn(weapons, "weapon kind " + std::to_string(k), (q % 2) * 256 + 32 * (k % 8),
+                    (q / 2) * 256 + 80 * row, 32, 80);
+    }
+    const Png sparks = ReadPng(DataDir() / "grp/spark000.png");
+    for (int t : {0, 2, 8, 10, 12, 14}) {
+        int row = t / 2, q = 0;
+        if (row >= 6)
+            q = 2, row -= 6;
+        else if (row >= 3)
+            q = 1, row -= 3;
+        if (t == 0) q = 2, row = 0;
+        for (int frame = 0; frame < 4; ++frame)
+            expectDrawn(sparks, "spark " + std::to_string(t),
+                        (q % 2) * 256 + 128 * (t % 2) + 32 * frame, (q / 2) * 256 + 80 * row, 32,
+                        80);
+    }
+    const Png effects = ReadPng(DataDir() / "grp/effect00.png");
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 8; ++c) expectDrawn(effects, "effect", 32 * c, 32 * r, 32, 32);
+    for (int b = 0; b < 4; ++b) {
+        const std::string name = "grp/back000" + std::to_string(b) + ".png";
+        expectDrawn(ReadPng(DataDir() / name), name, 0, 0, 432, 256, true);
+    }
+}
+
+// The sheets the story flags give people (15, 64, 67, 74, 86, 128) hold figures: sheet s is
+// half s % 2 of shared row 184 + s / 2.
+TEST(SamplePictures, SheetsTheStoryFlagsGivePeopleHoldFigures) {
+    const auto shared = SplitCrLf(ReadUtf16(DataDir() / "scn/scn000_2.txt"));
+    for (int sheet : {15, 64, 67, 74, 86, 128}) {
+        const Png p = ReadPng(Resolve(shared.at(sheet / 2)));
+        ASSERT_EQ(p.pixels.size(), 512u * 512u) << sheet;
+        EXPECT_GT(CountOpaque(p, 256 * (sheet % 2), 0, 256, 400), 0) << "sheet " << sheet;
+    }
+}
+
+// Doors (sheet 2) rest on walk value 4 and open on 2; chests (sheet 3) stay closed on
+// animation values 2, 3 and 4 (pose offsets 2, 6, 8) and open on 0. Facing 10 is the one
+// the areas give them.
+TEST(SamplePictures, DoorsAndChestsOpenOnTheirPoses) {
+    const Png p = ReadPng(DataDir() / "grp/objs0000.png");
+    ASSERT_EQ(p.pixels.size(), 512u * 512u);
+    auto cell = [&](int half, int pattern) {
+        std::vector<uint8_t> c;
+        for (int j = 0; j < 80; ++j)
+            for (int i = 0; i < 32; ++i)
+                c.push_back(
+                    p.pixels[(pattern / 16 * 80 + j) * 512 + 256 * half + (pattern % 16) * 16 + i]);
+        return c;
+    };
+    const int facing = 10;
+    EXPECT_NE(cell(0, facing + 4), cell(0, facing + 2)) << "the door does not open";
+    for (int closed : {2, 6, 8}) {
+        EXPECT_NE(cell(1, facing + closed), cell(1, facing)) << "chest pose " << closed;
+        EXPECT_EQ(cell(1, facing + closed), cell(1, facing + 2)) << "chest pose " << closed;
+    }
+}
+
 TEST(SamplePictures, HiddenSheetHalvesAndTheBlankImageAreTransparent) {
     // Sheet 1 (the right half of the leader's slot) hides an actor, whoever leads.
     for (int id = 40; id <= 44; ++id) {

@@ -75,9 +75,9 @@ TEST_P(SampleNameTable, EveryLineEndsInsideItsRowAndUsesKnownGlyphs) {
 INSTANTIATE_TEST_SUITE_P(Tables, SampleNameTable,
                          ::testing::Values(NameCase{"sys/name0003.txt", 0, 47, 10, 47},
                                            NameCase{"sys/sys_0000.txt", 1, 119, 18, 80},
-                                           NameCase{"sys/item0000.txt", 1, 303, 12, 100},
-                                           NameCase{"sys/magi0000.txt", 1, 120, 12, 60},
-                                           NameCase{"sys/mons0000.txt", 1, 351, 12, 30}));
+                                           NameCase{"sys/item0000.txt", 1, 303, 12, 303},
+                                           NameCase{"sys/magi0000.txt", 1, 120, 12, 120},
+                                           NameCase{"sys/mons0000.txt", 1, 351, 12, 22}));
 
 TEST(SampleSystemText, EveryLineTheMenusUseIsPresent) {
     const NameRows t = ReadNames("sys/sys_0000.txt", 1, 119, 18);
@@ -228,10 +228,20 @@ TEST(SampleArea901, PagesGiveTheScriptedActorsTheirRoles) {
         EXPECT_EQ(field(a, 5), 1) << a;  // takes part in talks
         EXPECT_EQ(field(a, 8), 0) << a;  // solid, so the player talks to it
     }
-    for (int door : {37, 38, 39, 50}) EXPECT_EQ(field(door, 8), 2) << door;  // touched from below
+    for (int door : {37, 38, 39, 50}) {
+        EXPECT_EQ(field(door, 8), 0) << door;  // solid: bumped, it stays the event actor
+        EXPECT_EQ(field(door, 0), 2) << door;  // the door sheet
+    }
     for (int gate = 40; gate <= 44; ++gate) {
-        EXPECT_EQ(field(gate, 8), 1) << gate;  // stepped on
+        EXPECT_EQ(field(gate, 8), 0) << gate;  // solid, in the wall behind the road's end
         EXPECT_EQ(field(gate, 0), 1) << gate;  // hidden
+    }
+    // Records the script does not name are hidden, inert and passable.
+    for (int a : {10, 36, 45, 51, 254}) {
+        EXPECT_EQ(field(a, 0), 1) << a;
+        EXPECT_EQ(field(a, 1), 1) << a;
+        EXPECT_EQ(field(a, 5), 0) << a;
+        EXPECT_EQ(field(a, 8), 1) << a;
     }
     EXPECT_EQ(ReadBytes(Resolve(list[9])).size(), 200u * 256u);
 }

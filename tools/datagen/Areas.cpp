@@ -5,6 +5,7 @@
 
 #include "Bytes.h"
 #include "Pictures.h"
+#include "Placement.h"
 #include "Text.h"
 #include "TextTables.h"
 #include "TileSheets.h"
@@ -26,6 +27,8 @@ constexpr int kEnemySlots = 6;
 constexpr int kMinWidth = 28;  // the tile window is 28 columns by 17 rows
 constexpr int kMinHeight = 17;
 constexpr int kMapHeaderBytes = 20;
+// A record the script does not name: hidden, inert and passable.
+constexpr Page kUnnamedPage = {1, 1, 0, 0, 0, 0, 0, 0, 1};
 
 struct CellKind {
     int pass = 0;
@@ -81,7 +84,7 @@ std::map<char, CellKind> ReadLegend(const std::filesystem::path& file, const std
 
 struct Actor {
     int col, row;
-    int page[9];
+    Page page;
 };
 
 std::map<int, Actor> ReadActors(const std::filesystem::path& file) {
@@ -116,33 +119,6 @@ std::map<int, Actor> ReadActors(const std::filesystem::path& file) {
     return actors;
 }
 
-std::vector<uint8_t> FormationFile(const std::filesystem::path& file) {
-    ByteBuffer out(static_cast<size_t>(kFormationCount) * kFormationBytes);
-    if (!std::filesystem::exists(file)) return out.Bytes();
-    // f | monster id + 1 x6 | sheet x6 | size class x6 | cell x6 | variant x6 | flag
-    static const int kFieldAt[] = {0, 16, 32, 48, 64};
-    for (const std::string& line : ReadSourceLines(file)) {
-        if (line.empty()) continue;
-        auto f = SplitFields(line);
-        const std::string where = file.string() + " formation " + (f.empty() ? "" : f[0]);
-        if (f.size() != 7) throw DataError(where + ": expected 7 fields");
-        const int id = ToInt(f[0], where);
-        if (id < 0 || id >= kFormationCount) throw DataError(where + ": formations are 0..199");
-        const size_t base = static_cast<size_t>(id) * kFormationBytes;
-        for (int k = 0; k < 5; ++k) {
-            std::istringstream in(f[1 + k]);
-            std::string w;
-            int n = 0;
-            while (in >> w) {
-                if (n == kEnemySlots) throw DataError(where + ": six slots at most");
-                out.PutI16(base + kFieldAt[k] + 2 * n++, ToInt(w, where));
-            }
-        }
-        out.PutI16(base + 80, ToInt(f[6], where));
-    }
-    return out.Bytes();
-}
-
 }  // namespace
 
 std::vector<std::u16string> TilesetGraphicsRows(const std::string& tileset) {
@@ -153,7 +129,7 @@ std::vector<std::u16string> TilesetGraphicsRows(const std::string& tileset) {
 }
 
 std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int area,
-                                      const std::filesystem::path& dataDir) {
+                                      const Script& script, const std::filesystem::path& dataDir) {
     const std::string digits = AreaDigits(area);
     const std::filesystem::path dir = world / "areas" / digits;
     const std::string where = "area " + digits;
@@ -220,7 +196,7 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
 
     const auto actors = ReadActors(dir / "actors.txt");
     for (const auto& [id, a] : actors) {
-        if (a.col < 1 || a.row < 1 || a.col >= w - 1 || a.row >= h - 1)
+        if (a.col < 0 || a.row < 0 || a.col >= w || a.row >= h)
             throw DataError(where + ": actor " + std::to_string(id) + " starts outside the map");
         uint16_t& start = cell(kStartPlane, a.col, a.row);
         if (start != 0) throw DataError(where + ": two actors start on one cell");
@@ -235,6 +211,16 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
                                 std::to_string(r) + " is not free");
     }
 
+    AreaLayout layout;
+    layout.area = area;
+    layout.w = w;
+    layout.h = h;
+    layout.pass.assign(planes.begin() + kPassPlane * planeCells,
+                       planes.begin() + (kPassPlane + 1) * planeCells);
+    layout.arrivals = arrivals;
+    for (const auto& [id, a] : actors) layout.actors[id] = {a.col, a.row, a.page};
+    CheckPlacement(layout, script);
+
     ByteBuffer map;
     map.PutU8(0, 'T'), map.PutU8(1, 'M'), map.PutU8(2, 'A'), map.PutU8(3, 'P');  // not read
     map.PutI32(8, w);
@@ -248,22 +234,25 @@ std::vector<std::u16string> WriteArea(const std::filesystem::path& world, int ar
     fileList.push_back(scn + u"mp" + d16 + u"_00.dat");
     for (int p = 0; p < kPageCount; ++p)
         fileList.push_back(scn + u"pg" + d16 + u"_0" + char16_t(u'0' + p) + u".dat");
-    fileList.push_back(scn + u"fm" + d16 + u"_00.dat");
+    fileList.push_back(kSharedFormationFile);
 
     // All eight pages hold the same record: page 0 is the one in force, and the last page
-    // read gives the actor its facing.
+    // read gives the actor its facing. Record 0 (the player) stays zero: sheet 0, with its
+    // shadow, walking, solid.
     ByteBuffer page(static_cast<size_t>(kActorCount) * kActorRecordBytes);
-    for (const auto& [id, a] : actors)
-        for (int k = 0; k < 9; ++k)
+    for (int id = 1; id < kActorCount; ++id) {
+        auto it = actors.find(id);
+        const Page& p = it == actors.end() ? kUnnamedPage : it->second.page;
+        for (int k = 0; k < kPageFields; ++k)
             page.PutU8(static_cast<size_t>(id) * kActorRecordBytes + k,
-                       k == 2 ? a.page[k] / 10 : a.page[k]);
+                       k == kFacing ? p[k] / 10 : p[k]);
+    }
 
     WriteFile(DataPath(dataDir, scn + u"scn" + d16 + u"_0.txt"),
               FileListFile(fileList, where + " file list"));
     WriteFile(DataPath(dataDir, fileList[0]), map.Bytes());
     for (int p = 0; p < kPageCount; ++p)
         WriteFile(DataPath(dataDir, fileList[1 + p]), page.Bytes());
-    WriteFile(DataPath(dataDir, fileList[9]), FormationFile(dir / "formations.txt"));
     const auto graphics = TilesetGraphicsRows(tileset);
     WriteFile(DataPath(dataDir, scn + u"scn" + d16 + u"_1.txt"),
               FileListFile(graphics, where + " graphics list"));

@@ -1,5 +1,7 @@
 // The graphics lists (base rows, start-up scenario rows, shared rows), the areas, and the
 // pictures they name.
+#include <atomic>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -19,6 +21,7 @@ constexpr int kBaseRows = 160;        // grp\grp_0003.txt: rows 0..159
 constexpr int kSharedFirstRow = 184;  // scn\scn000_2.txt: rows 184..423
 constexpr int kSharedRows = 240;      // rows 424..543 belong to the glyph atlas and stay empty
 constexpr const char* kStartTileset = "town";
+constexpr int kPictureWorkers = 4;
 
 // "first [last] | name [name ...]": rows first..last take the names in turn.
 std::vector<std::u16string> ReadRowSource(const std::filesystem::path& file, int firstRow,
@@ -56,12 +59,20 @@ void WriteListsAndAreas(const RunPaths& p, std::set<std::u16string>& pictures) {
     WriteList(p, u"scn\\scn000_1.txt", TilesetGraphicsRows(kStartTileset), pictures);
     WriteList(p, u"scn\\scn000_2.txt",
               ReadRowSource(g / "shared.txt", kSharedFirstRow, kSharedRows), pictures);
+    const Script script = ReadScript(p.world / "script.txt");
+    WriteFile(DataPath(p.data, kSharedFormationFile), SharedFormationFile(p.world));
+    std::set<int> areas;
     for (const auto& entry : std::filesystem::directory_iterator(p.world / "areas")) {
         if (!entry.is_directory()) continue;
         const int area = ToInt(entry.path().filename().string(), "area folder");
-        const auto rows = WriteArea(p.world, area, p.data);
+        areas.insert(area);
+        const auto rows = WriteArea(p.world, area, script, p.data);
         pictures.insert(rows.begin(), rows.end());
     }
+    for (const Warp& w : script.warps)
+        if (!areas.count(w.area) || !areas.count(w.destination))
+            throw DataError("the script warps from area " + std::to_string(w.area) + " to area " +
+                            std::to_string(w.destination) + ", which has no folder");
 }
 
 void WritePictures(const RunPaths& p, const std::set<std::u16string>& pictures) {
@@ -70,8 +81,26 @@ void WritePictures(const RunPaths& p, const std::set<std::u16string>& pictures) 
         if (!all.count(name)) throw DataError("no drawing for the listed picture " + Utf8(name));
     // Every drawing is written, listed or not: the areas still to come name the field and
     // dungeon sheets.
-    const FontText font(p.font);
-    for (const auto& [name, draw] : all) WriteFile(DataPath(p.data, name), EncodePng(draw(font)));
+    // Drawing and encoding take most of the run: a few threads share the pictures, each with
+    // its own font face.
+    std::vector<std::pair<std::u16string, PictureMaker>> jobs(all.begin(), all.end());
+    std::atomic<size_t> next{0};
+    std::mutex failMutex;
+    std::string failure;
+    auto work = [&] {
+        try {
+            const FontText font(p.font);
+            for (size_t job; (job = next++) < jobs.size();)
+                WriteFile(DataPath(p.data, jobs[job].first), EncodePng(jobs[job].second(font)));
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> lock(failMutex);
+            failure = e.what();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < kPictureWorkers; ++i) workers.emplace_back(work);
+    for (auto& w : workers) w.join();
+    if (!failure.empty()) throw DataError(failure);
 }
 
 void CopyFont(const RunPaths& p) {

@@ -10,6 +10,7 @@ const std::map<std::u16string, PictureMaker>& AllPictures() {
         AddTitlePictures(m);
         AddActorSheets(m);
         AddTileSheets(m);
+        AddBattlePictures(m);
         return m;
     }();
     return all;

@@ -22,5 +22,8 @@ void AddSystemPictures(std::map<std::u16string, PictureMaker>& out);
 void AddTitlePictures(std::map<std::u16string, PictureMaker>& out);
 void AddActorSheets(std::map<std::u16string, PictureMaker>& out);
 void AddTileSheets(std::map<std::u16string, PictureMaker>& out);
+void AddBattlePictures(std::map<std::u16string, PictureMaker>& out);
+// The battle's cells of the system sheet: flash, cursors, ailment icons, shadows.
+void DrawBattleCells(Image& img);
 
 }  // namespace datagen

@@ -113,8 +113,7 @@ void AddSystemPictures(std::map<std::u16string, PictureMaker>& out) {
             img.Set(16 * (i + 1) + 6, 70, kWhite);
             Outline(img, 16 * (i + 1), 64, 16, 16);
         }
-        // Target marker, 48 wide: a downward arrow.
-        for (int j = 0; j < 12; ++j) img.Fill(112 + j, 96 + j, 48 - 2 * j, 1, kGold3);
+        DrawBattleCells(img);
         return img;
     };
     out[u"grp\\winskin0.png"] = [](const FontText&) {

@@ -1,0 +1,6 @@
+#include "battle/CObjectVqDXBtl.h"
+
+#include "app/Game.h"
+
+CObjectVqDXBtl::CObjectVqDXBtl()
+    : system(theGame->system), mapScene(theGame->mapScene), battleScene(theGame->battleScene) {}

@@ -1,0 +1,57 @@
+// The battle rules' first view: the set-up of a battle and the round
+// controller with its phase clock. Built on the stack each frame; keeps no
+// state of its own (all of it is in the battle state and the world state).
+#pragma once
+
+class System;
+class MapSceneEntity;
+class BattleSceneEntity;
+class CallRolls;
+
+class CObjectVqDXBtl {
+  public:
+    CObjectVqDXBtl();  // pointers from theGame
+    CObjectVqDXBtl(System* sys, MapSceneEntity* map, BattleSceneEntity* battle)
+        : system(sys), mapScene(map), battleScene(battle) {}
+    virtual ~CObjectVqDXBtl() = default;
+
+    // First frame of a battle only: formation, battlers, layout.
+    void SetupBattle();
+    // One frame of the round: round start, turn start, phase clock, turn end.
+    void UpdateBattleRound();
+
+    System* system;
+    MapSceneEntity* mapScene;
+    BattleSceneEntity* battleScene;
+
+  private:
+    int ChooseRandomFormation(int area, CallRolls& rolls);
+    void BuildMember(int m);
+    void BuildEnemy(int e, int formation);
+    void PlaceBattlers(int formation);
+
+    void StartRound(CallRolls& rolls);
+    void RollInitiative(CallRolls& rolls);
+    void LookUpActor();
+    void StartTurn();
+    void NarrowAllTargets();
+    void ClearTurnResults();
+    void RunActingBlock(CallRolls& rolls);
+    void AdvancePhaseClock();
+    void EndTurnIfDone();
+    void AdvanceTurn();
+
+    // Steps the later battle rules fill in; they do nothing yet.
+    void ChooseEnemyActions(CallRolls& rolls);  // at the round start
+    void DrawRandomTargets(CallRolls& rolls);   // after the initiative sort
+    void SetActorColours();                     // cursor colour, member tints
+    void HandleConfusion();                     // at the turn start
+    void SetStandingPoses();                    // every member, humanoid enemies
+    void SetActingPose();                       // the actor, in the acting block
+    void BuildAttributeWords();                 // every battler, every frame
+};
+
+// The initiative sort of the round start: falling initiative, Shell gaps 4
+// then 1, equal entries never swapped.
+struct TurnOrderEntry;
+void SortTurnOrder(TurnOrderEntry* order, int count);

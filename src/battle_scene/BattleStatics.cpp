@@ -1,0 +1,6 @@
+#include "battle_scene/BattleStatics.h"
+
+BattleStatics& Battle() {
+    static BattleStatics statics;
+    return statics;
+}

@@ -1,0 +1,238 @@
+#include "menu/FieldMagicEffects.h"
+
+#include "app/RollSource.h"
+#include "data/MapSceneEntity.h"
+
+namespace {
+
+constexpr int kDieLow = 0;
+constexpr int kDieHigh = 8;
+constexpr int kAnyElement = -1;
+
+struct IconRow {
+    int kindLow, kindHigh, element, index;
+};
+// The first matching row wins.
+constexpr IconRow kMagicIcons[] = {
+    {1, 3, kAnyElement, 0},
+    {4, 12, kAnyElement, 1},
+    {13, 13, 14, 2},
+    {13, 13, 15, 2},
+    {13, 13, 16, 2},
+    {13, 13, 17, 2},
+    {13, 13, 18, 2},
+    {13, 13, 19, 2},
+    {13, 13, 20, 2},
+    {13, 13, 2, 3},
+    {13, 13, 3, 4},
+    {13, 13, 4, 5},
+    {13, 13, 5, 6},
+    {13, 13, 10, 7},
+    {13, 13, 9, 8},
+    {13, 13, 6, 9},
+    {13, 13, 7, 11},
+    {13, 13, 8, 12},
+    {32, 32, kAnyElement, 10},
+    {14, 16, kAnyElement, 1},
+    {28, 29, kAnyElement, 1},
+    {17, 19, kAnyElement, 2},
+    {30, 31, kAnyElement, 2},
+    {20, 27, kAnyElement, 10},
+    {13, 13, 1, 13},
+};
+constexpr int kNoIcon = -1;
+
+constexpr int kPartyWideIds[] = {4, 5, 6, 77, 78, 109};
+
+constexpr StatusFlag kSixAilments[] = {kPoison, kSleep, kParalysis, kStone, kConfusion, kSilence};
+
+bool Living(const CharacterRecord& c) {
+    return c.hp > 0;
+}
+bool Stone(const CharacterRecord& c) {
+    return c.status[kStone] != 0;
+}
+bool AnyFlag(const CharacterRecord& c) {
+    for (int f : c.status)
+        if (f != 0) return true;
+    return false;
+}
+bool AnyAilment(const CharacterRecord& c) {
+    for (StatusFlag f : kSixAilments)
+        if (c.status[f] != 0) return true;
+    return false;
+}
+bool KnockedOut(const CharacterRecord& c) {
+    return c.status[kKnockedOut] != 0 && c.hp == 0;
+}
+void ClearFlags(CharacterRecord& c) {
+    for (int& f : c.status) f = 0;
+}
+void Revive(CharacterRecord& c, RollSource& dice) {
+    ClearFlags(c);
+    c.hp = dice.Draw(kDieLow, kDieHigh) + 1;
+}
+
+// The ailment a plain cure of this kind removes, or -1.
+int CuredAilment(int kind) {
+    switch (kind) {
+        case kMagicCurePoison:
+            return kPoison;
+        case kMagicCureParalysis:
+            return kParalysis;
+        case kMagicCureSleep:
+            return kSleep;
+        case kMagicCureSilence:
+            return kSilence;
+        case kMagicCureConfusion:
+            return kConfusion;
+        default:
+            return -1;
+    }
+}
+
+template <typename F>
+void ForPresent(MapSceneEntity& world, F f) {
+    const GameVariables& v = world.vars;
+    const int n = v.partyCount < kPartySlotCount ? v.partyCount : kPartySlotCount;
+    for (int p = 0; p < n; ++p) {
+        const int id = v.partyOrder[p];
+        if (id < 0 || id >= kCharacterCount || v.absent[id] != 0) continue;
+        f(world.characters[id]);
+    }
+}
+
+// Applies `effect` to every present member for whom `who` holds, if anyone.
+template <typename Who, typename Effect>
+bool ForEveryone(MapSceneEntity& world, Who who, Effect effect) {
+    bool any = false;
+    ForPresent(world, [&](CharacterRecord& c) { any = any || who(c); });
+    if (!any) return false;
+    ForPresent(world, [&](CharacterRecord& c) {
+        if (who(c)) effect(c);
+    });
+    return true;
+}
+
+}  // namespace
+
+bool CastOnMember(CharacterRecord& t, int kind, int power, int strength, RollSource& dice) {
+    const int cured = CuredAilment(kind);
+    if (cured >= 0) {
+        if (t.status[cured] == 0 || !Living(t) || Stone(t)) return false;
+        t.status[cured] = 0;
+        return true;
+    }
+    switch (kind) {
+        case kMagicHeal:
+            if (t.hp == t.maxHp || !Living(t) || Stone(t)) return false;
+            t.hp += strength * power;
+            return true;
+        case kMagicRestoreMp:
+            if (t.mp == t.maxMp || !Living(t) || Stone(t)) return false;
+            t.mp += strength * power;
+            return true;
+        case kMagicCureStone:
+            if (!Stone(t) || !Living(t)) return false;
+            t.status[kStone] = 0;
+            return true;
+        case kMagicCureAilments:
+            if (!AnyAilment(t) || !Living(t)) return false;
+            for (StatusFlag f : kSixAilments) t.status[f] = 0;
+            return true;
+        case kMagicRevive:
+            if (!KnockedOut(t)) return false;
+            Revive(t, dice);
+            return true;
+        case kMagicFullRevive:
+            if (!AnyFlag(t) && t.hp == t.maxHp) return false;
+            ClearFlags(t);
+            t.hp = t.maxHp;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CastOnParty(MapSceneEntity& world, int kind, int power, int strength, RollSource& dice) {
+    const int share = power * strength / 2;
+    auto healable = [](const CharacterRecord& c) { return Living(c) && !Stone(c); };
+    const int cured = CuredAilment(kind);
+    if (cured >= 0)
+        return ForEveryone(
+            world, [&](const CharacterRecord& c) { return healable(c) && c.status[cured] != 0; },
+            [&](CharacterRecord& c) { c.status[cured] = 0; });
+    switch (kind) {
+        case kMagicHeal: {
+            bool any = false;
+            ForPresent(world,
+                       [&](CharacterRecord& c) { any = any || (healable(c) && c.hp != c.maxHp); });
+            if (!any) return false;
+            ForPresent(world, [&](CharacterRecord& c) {
+                if (healable(c)) c.hp += share;
+            });
+            return true;
+        }
+        case kMagicRestoreMp: {
+            bool any = false;
+            ForPresent(world,
+                       [&](CharacterRecord& c) { any = any || (healable(c) && c.mp != c.maxMp); });
+            if (!any) return false;
+            ForPresent(world, [&](CharacterRecord& c) {
+                if (healable(c)) c.mp += share;
+            });
+            return true;
+        }
+        case kMagicCureStone: {
+            bool any = false;
+            ForPresent(world, [&](CharacterRecord& c) { any = any || (Living(c) && Stone(c)); });
+            if (!any) return false;
+            ForPresent(world, [](CharacterRecord& c) {
+                if (Living(c)) c.status[kStone] = 0;
+            });
+            return true;
+        }
+        case kMagicCureAilments: {
+            bool any = false;
+            ForPresent(world,
+                       [&](CharacterRecord& c) { any = any || (Living(c) && AnyAilment(c)); });
+            if (!any) return false;
+            ForPresent(world, [](CharacterRecord& c) {
+                if (Living(c))
+                    for (StatusFlag f : kSixAilments) c.status[f] = 0;
+            });
+            return true;
+        }
+        case kMagicRevive:
+            return ForEveryone(world, KnockedOut, [&](CharacterRecord& c) { Revive(c, dice); });
+        case kMagicFullRevive: {
+            bool any = false;
+            ForPresent(world,
+                       [&](CharacterRecord& c) { any = any || AnyFlag(c) || c.hp != c.maxHp; });
+            if (!any) return false;
+            bool revived = false;
+            ForPresent(world, [&](CharacterRecord& c) {
+                if (c.status[kKnockedOut] == 0) return;
+                Revive(c, dice);
+                revived = true;
+            });
+            return revived;
+        }
+        default:
+            return false;
+    }
+}
+
+bool IsPartyWideMagic(int magicId) {
+    for (int id : kPartyWideIds)
+        if (id == magicId) return true;
+    return false;
+}
+
+int MagicIconIndex(int kind, int element) {
+    for (const IconRow& row : kMagicIcons)
+        if (kind >= row.kindLow && kind <= row.kindHigh &&
+            (row.element == kAnyElement || row.element == element))
+            return row.index;
+    return kNoIcon;
+}

@@ -1,0 +1,33 @@
+// What a spell does when cast from the field menu, and its icon.
+#pragma once
+
+class MapSceneEntity;
+class RollSource;
+struct CharacterRecord;
+
+// MagicKind values with a field effect.
+enum MagicKind {
+    kMagicHeal = 1,
+    kMagicRestoreMp = 3,
+    kMagicCurePoison = 4,
+    kMagicCureParalysis = 5,
+    kMagicCureSleep = 6,
+    kMagicCureSilence = 7,
+    kMagicCureStone = 8,
+    kMagicCureConfusion = 9,
+    kMagicCureAilments = 10,
+    kMagicRevive = 11,
+    kMagicFullRevive = 12,
+};
+
+// `strength` is the caster's fourth growth-times-level value. False when the
+// spell does not apply (nothing changed). Revives draw their dice from `dice`.
+bool CastOnMember(CharacterRecord& t, int kind, int power, int strength, RollSource& dice);
+// Over the present party; each revived member draws his own die.
+bool CastOnParty(MapSceneEntity& world, int kind, int power, int strength, RollSource& dice);
+// Magic ids that always act on the whole party.
+bool IsPartyWideMagic(int magicId);
+
+// MagicIconTable: the icon index (source x = 16 x (index + 1), source y 64).
+int MagicIconIndex(int kind, int element);
+constexpr int kMagicIconY = 64;

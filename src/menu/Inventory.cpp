@@ -1,0 +1,65 @@
+#include "menu/Inventory.h"
+
+#include <utility>
+
+#include "data/GameTables.h"
+#include "data/WorldSizes.h"
+
+namespace {
+
+// 1, 4, 13, 40, ...: the first that is not below n / 3, or 1 for short lists.
+int FirstGap(int n) {
+    if (n / 3 <= 1) return 1;
+    int h = 1;
+    while (h < n / 3) h = 3 * h + 1;
+    return h;
+}
+
+void RemoveLearned(GameTables& t, int character, int index) {
+    LearnedMagicEntry* list = t.LearnedMagicList[character];
+    int& n = t.learnedMagicCount[character];
+    for (int k = index; k + 1 < n; ++k) list[k] = list[k + 1];
+    list[n - 1] = LearnedMagicEntry{0, 0};
+    --n;
+}
+
+}  // namespace
+
+int FindInventoryEntry(const GameTables& t, int itemId) {
+    for (int k = 0; k < t.inventoryCount && k < kInventoryCapacity; ++k)
+        if (t.inventory[k].itemId == itemId) return k;
+    return -1;
+}
+
+bool AddOneToInventory(GameTables& t, int itemId) {
+    const int k = FindInventoryEntry(t, itemId);
+    if (k >= 0) {
+        ++t.itemCounts[k];
+        return true;
+    }
+    const int last = t.inventoryCount;
+    if (last < 0 || last >= kInventoryCapacity) return false;
+    t.inventory[last].itemId = itemId;
+    ++t.itemCounts[last];
+    ++t.inventoryCount;
+    return true;
+}
+
+void SortLearnedMagic(GameTables& t, int character) {
+    LearnedMagicEntry* list = t.LearnedMagicList[character];
+    int& n = t.learnedMagicCount[character];
+    if (n > kLearnedMagicCapacity) n = kLearnedMagicCapacity;
+    for (int i = 0; i < n; ++i) list[i].sortKey = i;
+    for (int h = FirstGap(n); h > 0; h /= 3) {
+        for (int i = h; i < n; ++i) {
+            for (int j = i - h; j >= 0 && j + h < n; j -= h) {
+                if (list[j].magicId == list[j + h].magicId) {
+                    RemoveLearned(t, character, j);
+                    continue;
+                }
+                if (list[j].magicId < list[j + h].magicId) break;
+                std::swap(list[j], list[j + h]);
+            }
+        }
+    }
+}

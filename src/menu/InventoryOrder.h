@@ -1,0 +1,15 @@
+// The inventory's order and the removal of an entry, as every screen that
+// lists the inventory keeps it: sorted by item id, no hole inside the count.
+#pragma once
+
+struct GameTables;
+
+// Sets each entry's sort key to its index, then sorts the first entry-count
+// entries by item id (Shell sort over the gaps 1, 4, 13, 40, ...). Equal ids
+// keep their order and are never merged.
+void SortInventoryById(GameTables& t);
+
+// Moves every entry after `index` one place forward (sort key, id and count
+// together), leaves the freed last place empty (id 0, count 0) and lowers the
+// entry count. An index outside the count changes nothing.
+void RemoveInventoryEntry(GameTables& t, int index);

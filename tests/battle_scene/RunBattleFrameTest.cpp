@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/SceneTable.h"
+#include "app/System.h"
+#include "battle/BattleTerms.h"
+#include "battle/BattleTestSupport.h"
+#include "battle_scene/CMenuVqDXBtl.h"
+#include "battle_scene/RunBattleFrame.h"
+#include "menu/WindowProtocol.h"
+#include "render/TextureSlots.h"
+
+namespace {
+
+using battletest::BattleFixture;
+using menutest::Drawn;
+
+// A random encounter in area 900 handed over by the field, played through the
+// frame function with the player's buttons.
+class RunBattleFrameTest : public BattleFixture {
+  protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        GameVariables& v = vars();
+        v.scenarioNumber = 900;
+        v.randomBattle = 1;
+        v.battleFormation = 0;
+        v.battleBackdrop = 3;
+        v.SceneId = kSceneBattle;
+        v.fadeLevel = 255;
+        v.fadeInRequest = 1;
+        for (int f = 0; f < 3; ++f) v.EncounterFormation[f][0] = 1;
+        sys().runtime.savedBgm = 6;
+        sys().runtime.currentBgm = 4;
+    }
+    // One frame; `want` is the command the player picks for each member.
+    void Frame(int want) {
+        MenuState& ms = menu();
+        int buttons = 0, directions = 0;
+        ++frame;
+        if (battlemenu::Phase(ms) == kPhaseCommand && battlemenu::CommandCursor(ms) != want) {
+            if (frame % 2 == 0) directions = 1;  // up: attack wraps to escape
+        } else if (frame % 2 == 0) {
+            buttons = kConfirmButton;
+        }
+        Hold(buttons, directions);
+        RunBattleFrame();
+    }
+    int frame = 0;
+};
+
+TEST_F(RunBattleFrameTest, TheFirstFrameShowsAFullBattle) {
+    Frame(kCommandAttack);
+    EXPECT_EQ(vars().battleFormation, 2);  // roll 0: base 0 + 2
+    EXPECT_EQ(vars().battleSetUpDone, 1);
+    const std::vector<Drawn> s = Sprites();
+    ASSERT_FALSE(s.empty());
+    EXPECT_EQ(s[0].slot, texslot::kBattleBackdropSlots + 3);
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(std::u16string(vars().HudLines[1]), u"HP   100/  100");
+    // The fade quad lies over every battle window.
+    int lastSkin = -1, fade = -1;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i].slot == texslot::kWindowSkinSlot) lastSkin = static_cast<int>(i);
+        if (s[i].slot == texslot::kSystemSheetSlot && s[i].w >= 1280) fade = static_cast<int>(i);
+    }
+    EXPECT_GT(fade, lastSkin);
+}
+
+TEST_F(RunBattleFrameTest, TwoCommandedRoundsThenEveryHeroEscapesAndTheFieldFollows) {
+    int rounds = 0;
+    bool running = false;
+    bool enChecked = false;
+    for (int i = 0; i < 4000 && rounds < 2; ++i) {
+        Frame(kCommandAttack);
+        if (vars().battleRoundRunning == 1 && !running) ++rounds;
+        if (rounds == 1 && vars().battleRoundRunning == 0 && running) {
+            // EN below its maximum gained 3 at the round start.
+            EXPECT_EQ(std::u16string(vars().HudLines[2]), u"EN    23/   30");
+            enChecked = true;
+        }
+        running = vars().battleRoundRunning == 1;
+    }
+    ASSERT_EQ(rounds, 2);
+    EXPECT_TRUE(enChecked);
+    for (int i = 0; i < 6000 && vars().SceneId == kSceneBattle; ++i) Frame(kCommandEscape);
+    EXPECT_EQ(vars().SceneId, kSceneField);
+    EXPECT_EQ(vars().backFromBattle, 1);
+    EXPECT_EQ(vars().battleSetUpDone, 0);
+    EXPECT_EQ(sys().runtime.currentBgm, 6);
+    // Left at full black; the frame's own fade step has begun the fade-in.
+    EXPECT_EQ(vars().fadeLevel, 250);
+    EXPECT_EQ(vars().fadeInRequest, 1);
+    for (int m = 0; m < 5; ++m) EXPECT_EQ(Character(m).status[kKnockedOut], 0);
+}
+
+}  // namespace

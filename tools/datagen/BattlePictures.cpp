@@ -1,0 +1,272 @@
+// Battle pictures: the heroes' battle sheets, monster and boss sheets, weapons, hit sparks,
+// effect particles, backdrops, and the system sheet's battle cells.
+#include <cstdio>
+#include <string>
+
+#include "Figures.h"
+#include "Pictures.h"
+#include "Text.h"
+
+namespace datagen {
+
+namespace {
+
+constexpr int kFirstHero = 40;
+constexpr int kHeroCount = 5;
+constexpr int kMonsterGroups = 5;
+constexpr int kBackdrops = 4;
+constexpr int kBackdropW = 432, kBackdropH = 256;
+
+std::u16string Name(const char* stem, int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "grp\\%s%04d.png", stem, n);
+    return Utf16(buf);
+}
+
+// Replaces every opaque pixel of the rectangle by c (a stoned or shadowed body).
+void Tint(Image& img, int x, int y, int w, int h, uint8_t c) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (img.At(i, j) != kClear && img.At(i, j) != kBlack) img.Set(i, j, c);
+}
+
+// A hero facing left (the party stands on the right), in a 64 x 80 cell: the figure in the
+// cell's right half, leaning by lean pixels; arms up for a cast.
+void HeroPose(Image& img, int x, int y, const Look& look, int lean, int step, bool cast) {
+    DrawFigure(img, x + 24 + lean, y, look, View::kLeft, step);
+    if (cast) {
+        img.Fill(x + 33 + lean, y + 34, 3, 12, look.skin);
+        img.Disc(x + 34 + lean, y + 30, 3, 3, kGold3);
+    }
+    Outline(img, x, y, 64, 80);
+}
+
+void HeroSheet(Image& img, const Look& look) {
+    // Standing, knocked out (80 wide, lying), hit, guarding, asleep, weak, casting, stone.
+    HeroPose(img, 0, 0, look, 0, 0, false);
+    img.Fill(136, 62, 40, 10, look.tunic);
+    img.Disc(132, 66, 6, 6, look.skin);
+    img.Fill(128, 58, 6, 4, look.hair);
+    Outline(img, 128, 0, 80, 80);
+    HeroPose(img, 0, 80, look, 0, 0, false);  // asleep
+    img.Fill(12, 82, 6, 1, kWhite), img.Line(17, 82, 12, 88, kWhite),
+        img.Fill(12, 88, 6, 1, kWhite);
+    HeroPose(img, 64, 80, look, 4, 1, false);  // weak: bent
+    Tint(img, 64, 80, 64, 20, look.hair);
+    HeroPose(img, 128, 80, look, 8, 0, false);  // hit: thrown back
+    img.Speckle(128, 100, 64, 40, kRed2, 30, 7);
+    HeroPose(img, 192, 80, look, 0, 0, false);  // guarding
+    img.Fill(208, 120, 6, 24, kGrey4);
+    HeroPose(img, 0, 160, look, 0, 0, true);
+    HeroPose(img, 64, 160, look, -2, 1, true);
+    HeroPose(img, 128, 160, look, 0, 0, false);
+    Tint(img, 128, 160, 64, 80, kGrey3);
+    // Attack cells of the three weapon classes (rows 0, 80, 160) and bare hands.
+    for (int row : {0, 80, 160})
+        for (int k = 0; k < 4; ++k) HeroPose(img, 448 - 64 * k, row, look, -6 * k, k - 1, false);
+    HeroPose(img, 384, 336, look, -4, 1, false);
+    HeroPose(img, 448, 336, look, -10, 2, false);
+    // 32-wide walking and cheering cells, and the two wide cheering cells.
+    for (int x = 256; x < 512; x += 32) {
+        DrawFigure(img, x, 256, look, x >= 416 ? View::kFront : View::kLeft, (x / 32) % 3 - 1);
+        Outline(img, x, 256, 32, 80);
+    }
+    for (int x = 256; x < 384; x += 32) {
+        DrawFigure(img, x, 336, look, View::kFront, (x / 32) % 2 ? 1 : -1);
+        Outline(img, x, 336, 32, 80);
+    }
+    HeroPose(img, 384, 416, look, 0, 0, true);
+    HeroPose(img, 448, 416, look, 0, 1, true);
+}
+
+// A monster of kind k in a w x h cell; attacking leans it toward the party (right).
+void Monster(Image& img, int x, int y, int w, int h, int k, bool attacking) {
+    static const uint8_t kBody[] = {kGreen2, kGrey3, kWood3, kPurple2, kBlue2,  kRed2,
+                                    kStone3, kGold2, kCave3, kWater3,  kOrange, kPink};
+    const uint8_t body = kBody[k % 12], dark = kBlack;
+    const int lean = attacking ? w / 10 : 0;
+    const int cx = x + w / 2 + lean, bottom = y + h - 4;
+    switch (k % 4) {
+        case 0:  // a blob
+            img.Disc(cx, bottom - h / 5, w / 3, h / 5, body);
+            break;
+        case 1:  // a beast on four legs
+            img.Disc(cx, bottom - h / 3, w / 3, h / 6, body);
+            for (int l = -1; l <= 1; l += 2)
+                img.Fill(cx + l * w / 5, bottom - h / 4, w / 12, h / 4, body);
+            img.Disc(cx + w / 4, bottom - h / 2, w / 7, h / 9, body);
+            break;
+        case 2:  // an upright figure
+            img.Fill(cx - w / 6, bottom - h * 2 / 3, w / 3, h * 2 / 3, body);
+            img.Disc(cx, bottom - h * 3 / 4, w / 6, h / 10, body);
+            img.Fill(cx + w / 6, bottom - h / 2, w / 5, h / 16 + 1, body);
+            break;
+        default:  // a winged thing
+            img.Disc(cx, bottom - h / 2, w / 6, h / 6, body);
+            img.Disc(cx - w / 4, bottom - h / 2 - h / 10, w / 6, h / 14, body);
+            img.Disc(cx + w / 4, bottom - h / 2 - h / 10, w / 6, h / 14, body);
+    }
+    // Eyes look at the party.
+    const int eyeY =
+        k % 4 == 1 ? bottom - h / 2 : bottom - (k % 4 == 2 ? h * 3 / 4 : h / 2 + h / 24);
+    const int eyeX = k % 4 == 1 ? cx + w / 4 : cx;
+    img.Fill(eyeX + 1, eyeY - 1, 3, 3, kWhite), img.Set(eyeX + 3, eyeY, dark);
+    img.Fill(eyeX + 6, eyeY - 1, 3, 3, kWhite), img.Set(eyeX + 8, eyeY, dark);
+    if (attacking) img.Line(cx + w / 4, bottom - h / 3, x + w - 2, bottom - h / 2, kWhite);
+    Outline(img, x, y, w, h);
+}
+
+void Quarter(int q, int& x, int& y) {
+    x = q % 2 ? 256 : 0;
+    y = q / 2 ? 256 : 0;
+}
+
+void DrawWeapon(Image& img, int x, int y, int kind) {
+    const int cx = x + 16;
+    if (kind >= 48) {  // a bow, drawn a little further each frame
+        const int pull = (kind - 48) % 4;
+        img.Line(cx + 4, y + 10, cx - 4, y + 40, kWood3);
+        img.Line(cx - 4, y + 40, cx + 4, y + 70, kWood3);
+        img.Line(cx + 4, y + 10, cx + 4 - 2 * pull, y + 40, kWhite);
+        img.Line(cx + 4 - 2 * pull, y + 40, cx + 4, y + 70, kWhite);
+    } else if (kind >= 32) {  // a polearm or an axe
+        img.Fill(cx - 1, y + 6, 3, 70, kWood2);
+        if (kind >= 36)
+            img.Disc(cx + 5, y + 14, 7, 9, kGrey4);
+        else
+            img.Fill(cx - 2, y + 2, 5, 10, kGrey5);
+    } else if (kind % 8 == 2) {  // a staff
+        img.Fill(cx - 1, y + 12, 3, 62, kWood3);
+        img.Disc(cx, y + 10, 5, 5, kCyan);
+    } else {  // a blade
+        img.Fill(cx - 2, y + 8, 5, 48, kGrey5);
+        img.Fill(cx - 7, y + 56, 15, 3, kGold2);
+        img.Fill(cx - 1, y + 59, 3, 12, kWood2);
+    }
+    Outline(img, x, y, 32, 80);
+}
+
+// Backdrop 0 the woods by the town, 1 the open fields (900, 906, 917), 2 the caves
+// (910..913), 3 the sea cave and the tower (914..916).
+void DrawBackdrop(Image& img, int kind) {
+    static const uint8_t kSky[] = {kGreen1, kSky2, kCave1, kNavy2};
+    static const uint8_t kGround[] = {kLeaf1, kGrass3, kCave2, kStone2};
+    img.Fill(0, 0, kBackdropW, kBackdropH, kSky[kind]);
+    img.Fill(0, 150, kBackdropW, kBackdropH - 150, kGround[kind]);
+    img.Speckle(0, 150, kBackdropW, kBackdropH - 150, kind == 1 ? kGrass4 : kStone3, 24, 11 + kind);
+    if (kind == 1) {
+        img.Disc(80, 40, 30, 10, kWhite), img.Disc(300, 60, 40, 12, kWhite);
+    } else if (kind == 0) {
+        for (int t = 0; t < 9; ++t) img.Disc(24 + 50 * t, 120, 26, 50, t % 2 ? kLeaf2 : kGrass1);
+    } else if (kind == 2) {
+        for (int t = 0; t < 7; ++t) img.Fill(30 + 60 * t, 0, 16, 40 + 17 * (t % 3), kCave3);
+    } else {
+        for (int t = 0; t < 5; ++t) img.Fill(20 + 90 * t, 30, 24, 120, kStone3);
+        img.Speckle(0, 0, kBackdropW, 140, kWhite, 3, 5);
+    }
+}
+
+}  // namespace
+
+void DrawBattleCells(Image& img) {
+    img.Fill(48, 0, 16, 16, kWhite);  // the critical flash
+    // Target cursor (64, 0): a downward arrow; choosing marker (80, 0): a small triangle.
+    for (int j = 0; j < 7; ++j) img.Fill(64 + 1 + j, 4 + j, 14 - 2 * j, 1, kGold3);
+    for (int j = 0; j < 5; ++j) img.Fill(80 + 3 + j, 5 + j, 10 - 2 * j, 1, kWhite);
+    // Ailment icons (96 + 16 k, 0): poison, paralysis, sleep, confusion, stone, silence.
+    static const uint8_t kAilment[] = {kPurple2, kGold3, kSky3, kPink, kGrey4, kWhite};
+    for (int k = 0; k < 6; ++k) {
+        img.Disc(96 + 16 * k + 8, 8, 6, 6, kAilment[k]);
+        img.Fill(96 + 16 * k + 5, 7, 6, 2, kBlack);
+        Outline(img, 96 + 16 * k, 0, 16, 16);
+    }
+    // Battle shadows: small (0, 32, 64, 16), knocked out (0, 48, 80, 16), large (0, 80, 128, 32).
+    img.Disc(32, 40, 28, 6, kBlack);
+    img.Disc(40, 56, 36, 6, kBlack);
+    img.Disc(64, 96, 58, 12, kBlack);
+}
+
+void AddBattlePictures(std::map<std::u16string, PictureMaker>& out) {
+    for (int h = 0; h < kHeroCount; ++h)
+        out[Name("btlh", kFirstHero + h)] = [h](const FontText&) {
+            Image img;
+            HeroSheet(img, CharacterLook(kFirstHero + h));
+            return img;
+        };
+    // Group g's monsters 16 g + q stand in quarter q: idle at its corner, attacking 64 right.
+    for (int g = 0; g < kMonsterGroups; ++g)
+        out[Name("mons", g)] = [g](const FontText&) {
+            Image img;
+            for (int q = 0; q < 4; ++q) {
+                int x, y;
+                Quarter(q, x, y);
+                Monster(img, x, y, 64, 80, 4 * g + q, false);
+                Monster(img, x + 64, y, 64, 80, 4 * g + q, true);
+            }
+            return img;
+        };
+    out[Name("boss", 0)] = [](const FontText&) {
+        // The two bosses, 128 x 160, in quarters 0 and 1; attacking 128 right.
+        Image img;
+        for (int q = 0; q < 2; ++q) {
+            int x, y;
+            Quarter(q, x, y);
+            Monster(img, x, y, 128, 160, q ? 7 : 2, false);
+            Monster(img, x + 128, y, 128, 160, q ? 7 : 2, true);
+        }
+        return img;
+    };
+    out[u"grp\\weapon00.png"] = [](const FontText&) {
+        // Weapon kind k: quarter 0 for k < 24, 1 for 24..47, 2 for 48 and up; 8 columns.
+        Image img;
+        for (int k = 0; k < 72; ++k) {
+            const int q = k >= 48 ? 2 : k / 8 >= 3 ? 1 : 0;
+            const int row = k / 8 - (q == 2 ? 6 : q == 1 ? 3 : 0);
+            int x, y;
+            Quarter(q, x, y);
+            DrawWeapon(img, x + 32 * (k % 8), y + 80 * row, k);
+        }
+        return img;
+    };
+    out[u"grp\\spark000.png"] = [](const FontText&) {
+        // Quarters 0..2, six strips of four growing bursts each.
+        static const uint8_t kSpark[] = {kWhite, kGold3, kOrange, kCyan, kPink, kSky3};
+        Image img;
+        for (int q = 0; q < 3; ++q)
+            for (int s = 0; s < 6; ++s)
+                for (int f = 0; f < 4; ++f) {
+                    int x, y;
+                    Quarter(q, x, y);
+                    x += 128 * (s % 2) + 32 * f;
+                    y += 80 * (s / 2);
+                    const uint8_t c = kSpark[(s + q) % 6];
+                    img.Line(x + 16 - 4 * f, y + 40, x + 16 + 4 * f, y + 40, c);
+                    img.Line(x + 16, y + 40 - 5 * f, x + 16, y + 40 + 5 * f, c);
+                    img.Disc(x + 16, y + 40, 1 + f, 1 + f, kWhite);
+                }
+        return img;
+    };
+    out[u"grp\\effect00.png"] = [](const FontText&) {
+        // 32 x 32 particles: row r a colour, column c a size; (64, 160) the reflect shimmer.
+        static const uint8_t kRow[] = {kRed2,  kOrange, kSky3,    kCyan, kGold3,
+                                       kWhite, kGreen2, kPurple2, kPink, kGrey5};
+        Image img;
+        for (int r = 0; r < 10; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const int rad = 3 + (c < 4 ? 3 * c : 3 * (7 - c));
+                img.Disc(32 * c + 16, 32 * r + 16, rad, rad, kRow[r]);
+                img.Disc(32 * c + 14, 32 * r + 14, rad / 3 + 1, rad / 3 + 1, kWhite);
+            }
+        img.Fill(64, 160, 32, 32, kClear);
+        for (int d = 0; d < 32; d += 4) img.Line(64 + d, 160, 64, 160 + d, kSky3);
+        return img;
+    };
+    for (int b = 0; b < kBackdrops; ++b)
+        out[Name("back", b)] = [b](const FontText&) {
+            Image img;
+            DrawBackdrop(img, b);
+            return img;
+        };
+}
+
+}  // namespace datagen
