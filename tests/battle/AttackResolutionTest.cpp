@@ -166,6 +166,29 @@ TEST_F(AttackResolutionTest, NoStandingEnemyLeavesTheTargetAndRollsAgainstIt) {
     EXPECT_EQ(member(0).foeTarget[0], 1);
 }
 
+TEST_F(AttackResolutionTest, SameSideAttackRollsOnceEvenWhenItsTargetFalls) {
+    vars().memberCommand[0] = kCommandAttack;
+    member(0).ownSide[0] = 1;  // confused: strikes an ally
+    member(0).allyTarget[0] = 2;
+    member(0).accuracy = 100;
+    member(0).power = 30;
+    TurnOf(0, 4, 3);
+    control().memberAttackCounter = 3;
+    ScriptedRolls rolls({{{0, 99, 99}, {0, 99, 0}, {0, 99, 99}, {0, 29, 0}}});
+    Script(rolls);
+    Resolve();
+    EXPECT_EQ(member(0).pendingValue, 30);
+    EXPECT_EQ(member(2).wasHit, 1);
+    member(2).stoned = 1;
+    control().phase = 5;
+    control().phaseFrame = 3;
+    control().memberAttackCounter = 3;
+    Resolve();  // no draw: no re-pick, no second roll
+    EXPECT_EQ(member(0).allyTarget[0], 2);
+    EXPECT_EQ(member(2).shake, 6);
+    EXPECT_EQ(rolls.callsMade(), 1);
+}
+
 // Runs the round controller and the resolver together over one attack turn
 // and lists the (phase, frame) of every frame with a shake on the target.
 class AttackClockTest : public AttackResolutionTest {
