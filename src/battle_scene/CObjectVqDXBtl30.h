@@ -13,6 +13,9 @@ class CObjectVqDXBtl30 {
 
     void DrawBattleScene();
     void DrawCriticalFlash();
+    // Nothing calls these two: the flash's quad alone, and an empty one.
+    void DrawWhiteScreen();
+    void DrawClearQuad();
 
     System* system;
     MapSceneEntity* mapScene;
