@@ -33,6 +33,3 @@ void CObjectVqDXBtl40::ShowActionPopups() {
     CSetVerTex out;
     EmitActionPopups(out, plan);
 }
-
-// The ailment icons come with the battle animations.
-void CObjectVqDXBtl40::DrawAilmentMarks() {}
