@@ -123,7 +123,7 @@ void CMenuVqDXBtl::EmitBattleWindows() {
         }
     }
     EmitListWindow(out);
-    // The result pages come with the battle end.
+    EmitResultPage(out, DecideResultPage());
 }
 
 void CMenuVqDXBtl::EmitName(CSetVerTex& out, const char16_t* row, int length, int x, int y,

@@ -322,6 +322,3 @@ void CMenuVqDXBtl::StepCommandCursor() {
     }
     StepBattleRepeat(repeat, Battle().fastCommandPace, held.up || held.down);
 }
-
-// The result pages come with the battle end.
-void CMenuVqDXBtl::TurnResultPages() {}
