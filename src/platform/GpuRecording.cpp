@@ -6,6 +6,8 @@
 namespace gpu {
 namespace {
 
+constexpr size_t kVerticesPerQuad = 4;
+
 int BytesPerTexel(Format format) {
     return format == Format::B5G5R5A1 ? 2 : 4;
 }
@@ -46,6 +48,14 @@ class RecordingDevice final : public Device {
         rec_->slots[slot] = std::move(t);
         return true;
     }
+    bool ShareTexture(int slot, int from) override {
+        if (slot < 0 || slot >= kSlotCount) return false;
+        rec_->slots[slot].reset();
+        if (from < 0 || from >= kSlotCount || !rec_->slots[from] || !created_) return false;
+        if (slot != from) rec_->slots[slot] = std::make_unique<RecordedTexture>(*rec_->slots[from]);
+        ++rec_->shares;
+        return true;
+    }
     void ReleaseTexture(int slot) override {
         if (slot >= 0 && slot < kSlotCount) rec_->slots[slot].reset();
     }
@@ -53,9 +63,14 @@ class RecordingDevice final : public Device {
         return slot >= 0 && slot < kSlotCount && rec_->slots[slot] != nullptr;
     }
 
+    // The upload is kept only as far as the frame's quads read it, copied at
+    // presentation: the whole buffer every frame would dominate long headless
+    // play-throughs.
     void UploadVertices(const Vertex* vertices, size_t count) override {
         rec_->uploadedVertices = count;
-        rec_->vertices.assign(vertices, vertices + count);
+        rec_->vertices.clear();
+        upload_ = vertices;
+        used_ = 0;
     }
     void Clear() override {
         ++rec_->clears;
@@ -69,11 +84,15 @@ class RecordingDevice final : public Device {
     }
     void BindSlot(int slot) override { bound_ = HasTexture(slot) ? slot : -1; }
     void DrawQuad(uint32_t firstIndex) override {
+        used_ = std::max(used_,
+                         std::min<size_t>(firstIndex + kVerticesPerQuad, rec_->uploadedVertices));
         RecordedDraw d{bound_, state_, {}, firstIndex};
         std::copy(factor_, factor_ + 4, d.factor);
         rec_->draws.push_back(d);
     }
     Status Present(bool vsync) override {
+        if (upload_ != nullptr) rec_->vertices.assign(upload_, upload_ + used_);
+        upload_ = nullptr;
         ++rec_->presents;
         rec_->lastVsync = vsync;
         return rec_->status;
@@ -88,6 +107,8 @@ class RecordingDevice final : public Device {
     int state_ = 0;
     float factor_[4] = {};
     int bound_ = -1;
+    const Vertex* upload_ = nullptr;  // the caller's buffer, valid until Present
+    size_t used_ = 0;                 // vertices the frame's quads read
 };
 
 }  // namespace
