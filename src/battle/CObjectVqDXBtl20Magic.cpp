@@ -1,6 +1,7 @@
 // The effect of the caster's current spell on one target: one algorithm over
 // the two caster sides, the two target sides and the one- and all-target forms.
 #include "audio/CXa2.h"
+#include "battle/BattleDice.h"
 #include "battle/BattleTerms.h"
 #include "battle/CObjectVqDXBtl20.h"
 #include "battle/CallRolls.h"
@@ -12,11 +13,6 @@ namespace {
 
 constexpr int kHealSound = 14;
 constexpr int kDrainRollMax = 30;  // EN and MP drains take 1..30
-
-// v - v/64 + r/32 with r in 0..v-1; v must be positive.
-int Spread(int v, CallRolls& rolls) {
-    return v - v / 64 + rolls.Draw(0, v - 1) / 32;
-}
 
 int ElementSound(int element) {
     switch (element) {
@@ -103,7 +99,7 @@ int ApplyEffect(const Cast& c, Caster& caster, Target& target, int& slot, Battle
             caster.acted = 1;
             target.landed = 1;
             const int v = c.power * caster.magicPower;
-            if (v > 0) slot = Spread(v, rolls);
+            if (v > 0) slot = DamageSpread(v, rolls);
             slot = -slot < 0 ? -slot : 0;
             play(kHealSound);
             return 1;
@@ -126,7 +122,7 @@ int ApplyEffect(const Cast& c, Caster& caster, Target& target, int& slot, Battle
         case kMagicAttack: {
             if (resisted()) return 1;
             const int v = c.power * caster.magicPower - target.magicDefence;
-            if (v > 0) slot = Spread(v, rolls);
+            if (v > 0) slot = DamageSpread(v, rolls);
             if (slot < 1) slot = 1;
             play(ElementSound(c.element));
             return 1;
@@ -150,7 +146,7 @@ int ApplyEffect(const Cast& c, Caster& caster, Target& target, int& slot, Battle
             if (v <= 0 || *r.up == 1) {
                 target.landed = 0;
             } else {
-                *r.stat = Spread(v, rolls);
+                *r.stat = DamageSpread(v, rolls);
                 *r.up = 1;
             }
             return 1;
@@ -171,7 +167,7 @@ int ApplyEffect(const Cast& c, Caster& caster, Target& target, int& slot, Battle
             if (v < 1 || *r.down == 1) {
                 target.landed = 0;
             } else {
-                *r.stat = Spread(v, rolls);
+                *r.stat = DamageSpread(v, rolls);
                 *r.down = 1;
             }
             return 1;

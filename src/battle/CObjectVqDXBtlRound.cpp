@@ -306,8 +306,3 @@ void CObjectVqDXBtl::AdvanceTurn() {
     bc.physicalRetargeted = 0;
     bc.popupOffset = 0;
 }
-
-// Steps of the colours and poses: their rules come with the battler poses.
-void CObjectVqDXBtl::SetActorColours() {}
-void CObjectVqDXBtl::SetStandingPoses() {}
-void CObjectVqDXBtl::SetActingPose() {}

@@ -5,7 +5,5 @@
 CObjectVqDXBtl30::CObjectVqDXBtl30()
     : system(theGame->system), mapScene(theGame->mapScene), battleScene(theGame->battleScene) {}
 
-// The battlers' sprites, their upkeep and the effects come with the battle
-// animations.
-void CObjectVqDXBtl30::DrawBattleScene() {}
+// The critical flash comes with the battle's end and results.
 void CObjectVqDXBtl30::DrawCriticalFlash() {}

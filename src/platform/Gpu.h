@@ -98,8 +98,8 @@ struct Recording {
     int shares = 0;  // successful ShareTexture calls
     bool lastVsync = false;
     size_t uploadedVertices = 0;
-    std::vector<Vertex> vertices;     // last upload, as far as the last frame's quads read it
-    std::vector<RecordedDraw> draws;  // draws of the last frame
+    std::vector<Vertex> vertices;                         // the last upload
+    std::vector<RecordedDraw> draws;                      // draws of the last frame
     std::vector<std::unique_ptr<RecordedTexture>> slots;  // kSlotCount entries
     Status status = Status::Ok;                           // what GetStatus and Present report
     bool failTextures = false;                            // CreateTexture fails

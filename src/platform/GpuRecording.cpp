@@ -63,14 +63,11 @@ class RecordingDevice final : public Device {
         return slot >= 0 && slot < kSlotCount && rec_->slots[slot] != nullptr;
     }
 
-    // The upload is kept only as far as the frame's quads read it, copied at
-    // presentation: the whole buffer every frame would dominate long headless
-    // play-throughs.
+    // The renderer uploads only the vertices of the queued sprites, so keeping
+    // the whole upload stays cheap in long headless play-throughs.
     void UploadVertices(const Vertex* vertices, size_t count) override {
         rec_->uploadedVertices = count;
-        rec_->vertices.clear();
-        upload_ = vertices;
-        used_ = 0;
+        rec_->vertices.assign(vertices, vertices + count);
     }
     void Clear() override {
         ++rec_->clears;
@@ -84,15 +81,11 @@ class RecordingDevice final : public Device {
     }
     void BindSlot(int slot) override { bound_ = HasTexture(slot) ? slot : -1; }
     void DrawQuad(uint32_t firstIndex) override {
-        used_ = std::max(used_,
-                         std::min<size_t>(firstIndex + kVerticesPerQuad, rec_->uploadedVertices));
         RecordedDraw d{bound_, state_, {}, firstIndex};
         std::copy(factor_, factor_ + 4, d.factor);
         rec_->draws.push_back(d);
     }
     Status Present(bool vsync) override {
-        if (upload_ != nullptr) rec_->vertices.assign(upload_, upload_ + used_);
-        upload_ = nullptr;
         ++rec_->presents;
         rec_->lastVsync = vsync;
         return rec_->status;
@@ -107,8 +100,6 @@ class RecordingDevice final : public Device {
     int state_ = 0;
     float factor_[4] = {};
     int bound_ = -1;
-    const Vertex* upload_ = nullptr;  // the caller's buffer, valid until Present
-    size_t used_ = 0;                 // vertices the frame's quads read
 };
 
 }  // namespace

@@ -95,4 +95,32 @@ TEST_F(RunBattleFrameTest, TwoCommandedRoundsThenEveryHeroEscapesAndTheFieldFoll
     for (int m = 0; m < 5; ++m) EXPECT_EQ(Character(m).status[kKnockedOut], 0);
 }
 
+TEST_F(RunBattleFrameTest, ThePartyAttacksUntilTheBattleEndsAndEveryFelledMonsterIsKnockedOut) {
+    for (int m = 0; m < 5; ++m) {
+        Character(m).attack = 40;
+        Character(m).accuracy = 100;
+    }
+    for (int f = 0; f < 3; ++f) vars().EncounterFormation[f][1] = 2;
+    bool felled[kEnemySlotCount] = {};
+    bool knockedOut[kEnemySlotCount] = {};
+    int i = 0;
+    for (; i < 20000 && vars().SceneId == kSceneBattle; ++i) {
+        Frame(kCommandAttack);
+        if (vars().SceneId != kSceneBattle) break;
+        for (int e = 0; e < kEnemySlotCount; ++e) {
+            if (enemy(e).absent != 0) continue;
+            if (enemy(e).hp <= 0) felled[e] = true;
+            if (enemy(e).knockedOut != 0) knockedOut[e] = true;
+        }
+    }
+    EXPECT_NE(vars().SceneId, kSceneBattle) << "still fighting after " << i << " frames";
+    int felledCount = 0;
+    for (int e = 0; e < kEnemySlotCount; ++e) {
+        if (!felled[e]) continue;
+        ++felledCount;
+        EXPECT_TRUE(knockedOut[e]) << "enemy " << e << " fell without being knocked out";
+    }
+    EXPECT_GT(felledCount, 0);
+}
+
 }  // namespace
