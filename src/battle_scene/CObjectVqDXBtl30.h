@@ -17,6 +17,9 @@ class CObjectVqDXBtl30 {
     void DrawActingMemberBody();
     void DrawActingEnemyBody();
     void DrawCriticalFlash();
+    // Nothing calls these two: the flash's quad alone, and an empty one.
+    void DrawWhiteScreen();
+    void DrawClearQuad();
 
     System* system;
     MapSceneEntity* mapScene;

@@ -12,6 +12,7 @@ namespace {
 
 using battletest::BattleFixture;
 using menutest::Drawn;
+using testsupport::kBlendTranslucent;
 
 constexpr int kSystem = 120;
 constexpr int kWeapon = 121;
@@ -61,7 +62,7 @@ TEST_F(BattlerSpritesTest, MemberShadowAndBodyByCellWidthRowAndKnockOut) {
     PartyBattler& m = member(1);
     const int x = m.screenX, y = m.screenY;
     std::vector<Drawn> all = Draw();
-    EXPECT_EQ(all[1], (Drawn{kSystem, x, y + 204, 192, 48, 0, 32, 64, 16, 0x7FFFFFFF}));
+    EXPECT_EQ(all[1], (Drawn{kSystem, x, y + 204, 192, 48, 0, 32, 64, 16, 0x7FFFFFFF, kBlendTranslucent}));
     const int body = 72 + vars().partyOrder[1];
     EXPECT_EQ(OfSlot(all, body)[0], (Drawn{body, x, y, 192, 240, 0, 0, 64, 80, 0xFFFFFFFF}));
 
@@ -81,7 +82,7 @@ TEST_F(BattlerSpritesTest, MemberShadowAndBodyByCellWidthRowAndKnockOut) {
     m.knockedOut = 1;
     control().poseCellX[1] = 128;
     all = Draw();
-    EXPECT_EQ(all[1], (Drawn{kSystem, x + 48, y + 204, 240, 48, 0, 48, 80, 16, 0x7FFFFFFF}));
+    EXPECT_EQ(all[1], (Drawn{kSystem, x + 48, y + 204, 240, 48, 0, 48, 80, 16, 0x7FFFFFFF, kBlendTranslucent}));
     EXPECT_EQ(OfSlot(all, body)[0].w, 240);
     EXPECT_EQ(OfSlot(all, body)[0].srcW, 80);
 }
@@ -102,7 +103,7 @@ TEST_F(BattlerSpritesTest, EnemyShadowFadesWithItsColourAndFollowsItsSizeClass) 
     ASSERT_EQ(shadows.size(), 5u + 6u);
     const EnemyBattler& e = enemy(1);
     EXPECT_EQ(shadows[5 + 1],
-              (Drawn{kSystem, e.screenX, e.screenY + 3 * 60, 384, 96, 0, 80, 128, 32, 0x447FFFFF}));
+              (Drawn{kSystem, e.screenX, e.screenY + 3 * 60, 384, 96, 0, 80, 128, 32, 0x447FFFFF, kBlendTranslucent}));
     EXPECT_EQ(shadows[5 + 0].colour, 0x7FFFFFFFu);
     EXPECT_EQ(shadows[5 + 4].colour, 0x007FFFFFu);  // an absent slot, invisible
 }
