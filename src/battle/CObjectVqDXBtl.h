@@ -19,6 +19,8 @@ class CObjectVqDXBtl {
     void SetupBattle();
     // One frame of the round: round start, turn start, phase clock, turn end.
     void UpdateBattleRound();
+    // Stores an EnemyActionKind into action slot `slot` of enemy slot `enemy`.
+    void SetEnemyAction(int enemy, int slot, int kind, int value, int side);
 
     System* system;
     MapSceneEntity* mapScene;
@@ -33,7 +35,7 @@ class CObjectVqDXBtl {
     void StartRound(CallRolls& rolls);
     void RollInitiative(CallRolls& rolls);
     void LookUpActor();
-    void StartTurn();
+    void StartTurn(CallRolls& rolls);
     void NarrowAllTargets();
     void ClearTurnResults();
     void RunActingBlock(CallRolls& rolls);
@@ -45,11 +47,20 @@ class CObjectVqDXBtl {
     void ChooseEnemyActions(CallRolls& rolls);  // at the round start
     void DrawRandomTargets(CallRolls& rolls);   // after the initiative sort
     void SetActorColours();                     // cursor colour, member tints
-    void HandleConfusion();                     // at the turn start
+    void HandleConfusion(CallRolls& rolls);     // at the turn start
     void SetStandingPoses();                    // every member, humanoid enemies
     void SetActingPose();                       // the actor, in the acting block
     void BuildAttributeWords();                 // every battler, every frame
+
+    void ChooseEnemyAction(int enemy, int slot, CallRolls& rolls);
+    void ConfuseMember(int m, CallRolls& rolls);
+    void ConfuseEnemy(int e, CallRolls& rolls);
 };
+
+// The entry an enemy takes from its eight-entry action table: each failed
+// entry narrows the next roll's range by its chance; entry 7 is the fallback.
+struct EnemyActionEntry;
+int ChooseEnemyActionEntry(const EnemyActionEntry* table, CallRolls& rolls);
 
 // The initiative sort of the round start: falling initiative, Shell gaps 4
 // then 1, equal entries never swapped.

@@ -21,6 +21,18 @@ class CObjectVqDXBtl20 {
     void PlayRecoverySe();  // an item or recovery took effect
     void PlaySe(int n);
 
+    // The caster's current spell on one target (member position or enemy
+    // slot): 1 when the spell's kind is handled here, landed or not; 0 for
+    // any other kind, which changes nothing.
+    int ApplyMagicPartyToEnemy(int target);
+    int ApplyMagicPartyToEnemyAll(int target);
+    int ApplyMagicPartyToParty(int target);
+    int ApplyMagicPartyToPartyAll(int target);
+    int ApplyMagicEnemyToParty(int target);
+    int ApplyMagicEnemyToPartyAll(int target);
+    int ApplyMagicEnemyToEnemy(int target);
+    int ApplyMagicEnemyToEnemyAll(int target);
+
     CXa2* sound;
     System* system;
     MapSceneEntity* mapScene;
@@ -46,4 +58,7 @@ class CObjectVqDXBtl20 {
 
     // The magic and item blocks, filled with the magic and item rules.
     void ResolveMagicAndItems(Turn& t, int block, CallRolls& rolls);
+
+    int ApplyMagicParty(int target, bool toEnemy, bool allTargets);
+    int ApplyMagicEnemy(int target, bool toParty, bool allTargets);
 };

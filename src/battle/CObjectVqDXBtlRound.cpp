@@ -55,7 +55,7 @@ void CObjectVqDXBtl::UpdateBattleRound() {
     CallRolls rolls;
     if (v.battleRoundRunning == 1 && bc.roundStarted == 0) StartRound(rolls);
     LookUpActor();
-    if (bc.turnStarted == 0) StartTurn();
+    if (bc.turnStarted == 0) StartTurn(rolls);
     SetStandingPoses();
     if (v.battleRoundRunning == 1 && bc.battleEndCounter == 0 && bc.roundOver == 0)
         RunActingBlock(rolls);
@@ -111,7 +111,7 @@ void CObjectVqDXBtl::LookUpActor() {
     SetActorColours();
 }
 
-void CObjectVqDXBtl::StartTurn() {
+void CObjectVqDXBtl::StartTurn(CallRolls& rolls) {
     GameVariables& v = mapScene->GetVariables();
     BattleControl& bc = *battleScene->GetControl();
     bc.turnStarted = 1;
@@ -124,7 +124,7 @@ void CObjectVqDXBtl::StartTurn() {
         if (IsStanding(e)) ++v.enemiesStanding;
         if (e.knockedOut == 0) ++v.enemiesNotKo;
     }
-    HandleConfusion();
+    HandleConfusion(rolls);
     NarrowAllTargets();
     ClearTurnResults();
 }
@@ -306,10 +306,3 @@ void CObjectVqDXBtl::AdvanceTurn() {
     bc.physicalRetargeted = 0;
     bc.popupOffset = 0;
 }
-
-// Steps of the enemies' choice, confusion and attribute words: their rules
-// come with the enemy actions and the attribute codes.
-void CObjectVqDXBtl::ChooseEnemyActions(CallRolls&) {}
-void CObjectVqDXBtl::DrawRandomTargets(CallRolls&) {}
-void CObjectVqDXBtl::HandleConfusion() {}
-void CObjectVqDXBtl::BuildAttributeWords() {}

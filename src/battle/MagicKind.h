@@ -1,0 +1,33 @@
+// The effect kind of a spell (MagicRecord.kind).
+#pragma once
+
+enum MagicKind {
+    kMagicHeal = 1,
+    kMagicCurePoison = 4,
+    kMagicCureParalysis = 5,
+    kMagicCureSleep = 6,
+    kMagicCureConfusion = 7,
+    kMagicCureStone = 8,
+    kMagicCureSilence = 9,
+    kMagicCureAll = 10,
+    kMagicRevive = 11,
+    kMagicFullRevive = 12,
+    kMagicAttack = 13,
+    kMagicPowerUp = 14,
+    kMagicDefenceUp = 15,
+    kMagicSpeedUp = 16,
+    kMagicPowerDown = 17,
+    kMagicDefenceDown = 18,
+    kMagicSpeedDown = 19,
+    kMagicRelease = 20,
+    kMagicBarrier = 21,
+    kMagicReflect = 22,
+    kMagicHpDrain = 23,
+    kMagicEnDrain = 24,
+    kMagicMpDrain = 25,
+    kMagicMagicPowerUp = 28,
+    kMagicMagicDefenceUp = 29,
+    kMagicMagicPowerDown = 30,
+    kMagicMagicDefenceDown = 31,
+    kMagicDefenceUpBarrier = 32,
+};
