@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "menu/CMenuVqDX.h"
+#include "menu/WindowProtocol.h"
 
 class RollSource;
 struct CharacterRecord;
@@ -33,7 +34,6 @@ constexpr int kMagicListPositions = 120;
 constexpr int kMagicListRows = 29;
 constexpr int kEquipListPositions = 303;
 constexpr int kEquipListRows = 19;
-constexpr int kListColumns = 3;
 constexpr int kEquipSlots = 5;
 constexpr int kSettingsRows = 11;
 constexpr int kSaveRows = 8;
