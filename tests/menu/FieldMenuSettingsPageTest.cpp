@@ -104,6 +104,27 @@ TEST_F(FieldMenuSettingsPage, ScreenRowAsksForTheSwitchOnlyWhileTheCursorIsOnIt)
     EXPECT_EQ(sys().metrics.screenToggleRequest, 1);
 }
 
+TEST_F(FieldMenuSettingsPage, BarsShowWhatIsInForceNotTheRowValues) {
+    ToRow(4);
+    // A switch made elsewhere (Alt+Enter) and settings changed behind the page.
+    sys().metrics.fullScreen = ~0;
+    sys().metrics.timerMode = 2;
+    Options()[2] = 2;
+    sys().input.padButtonMap[3] = 7;
+    Frame();
+    const int* shown = FieldMenu().shownSettings;
+    EXPECT_EQ(shown[0], 1);
+    EXPECT_EQ(Options()[0], 0);
+    EXPECT_EQ(shown[2], 2);
+    EXPECT_EQ(shown[7], 7);
+    // A timer mode outside 0..3 leaves the timer bar where it was.
+    Options()[2] = 9;
+    sys().metrics.timerMode = 9;
+    Frame();
+    EXPECT_EQ(shown[2], 2);
+    EXPECT_EQ(sys().metrics.timerMode, 9);
+}
+
 TEST_F(FieldMenuSettingsPage, NoWaitTurnsVsyncOnUntilThePlayerTurnsItOff) {
     Options()[1] = 0;
     Frame();
