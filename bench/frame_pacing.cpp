@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -47,6 +48,10 @@ void BM_FramePeriod(benchmark::State& state) {
     for (double p : periods) var += (p - mean) * (p - mean);
     state.counters["mean_ms"] = mean;
     state.counters["stddev_ms"] = std::sqrt(var / periods.size());
+    std::vector<double> deviation;
+    for (double p : periods) deviation.push_back(std::abs(p - mean));
+    std::sort(deviation.begin(), deviation.end());
+    state.counters["p99_deviation_ms"] = deviation[deviation.size() * 99 / 100];
     state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / kFrames;
     state.SetLabel(mode == 0   ? "yield"
                    : mode == 1 ? "counter spin"

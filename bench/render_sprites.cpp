@@ -1,6 +1,7 @@
 // Sprite submission and whole frames on the software OpenGL renderer.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -85,6 +86,64 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(0)
     ->Arg(kTypicalFrame)
     ->Arg(static_cast<int>(kMaxSprites))
+    ->Unit(benchmark::kMillisecond);
+
+// The bench batch against the same rectangles from one texture under one
+// state (which the renderer draws in one call), timed in turns in one run so
+// that the machine's load falls on both alike. Bound: ratio <= 1.5 with one
+// rasterizer thread (LP_NUM_THREADS=0).
+void BM_RenderFrameAgainstOneDraw(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    World w;
+    if (!plat::InitVideo() || !plat::CreateMainWindow("Zezav", 1280, 720) ||
+        w.gr->InitDevice() < 0) {
+        state.SkipWithError("no OpenGL device");
+        plat::QuitVideo();
+        return;
+    }
+    Dib dib(512, 512, 8);
+    for (int i = 0; i < 256; ++i) dib.colours[i] = 0x00010101u * i;
+    for (size_t i = 0; i < dib.bits.size(); ++i) dib.bits[i] = static_cast<uint8_t>(i * 7);
+    for (int slot = 0; slot < 4; ++slot) w.gr->CreateTexture16FromDib8(slot, &dib);
+    const int count = static_cast<int>(state.range(0));
+    using Clock = std::chrono::steady_clock;
+    double batchMs = 0, referenceMs = 0;
+    for (auto _ : state) {
+        w.gr->ClearSprites();
+        QueueSprites(*w.gr, count);
+        auto t0 = Clock::now();
+        benchmark::DoNotOptimize(w.gr->RenderFrame());
+        auto t1 = Clock::now();
+        w.gr->ClearSprites();
+        for (int i = 0; i < count; ++i) {
+            SpriteRecord s{};
+            s.x = (i * 48) % 1280;
+            s.y = (i / 27 * 48) % 720;
+            s.w = s.h = s.srcW = s.srcH = 48;
+            s.srcX = (i % 10) * 48;
+            s.scaleX = s.scaleY = 1.0f;
+            s.colour = 0xFFFFFFFF;
+            w.gr->AddSprite(&s);
+        }
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(w.gr->RenderFrame());
+        auto t3 = Clock::now();
+        batchMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        referenceMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["batch_ms"] = batchMs / n;
+    state.counters["one_draw_ms"] = referenceMs / n;
+    state.counters["ratio"] = batchMs / referenceMs;
+    w.gr->ReleaseAll();
+    plat::DestroyMainWindow();
+    plat::QuitVideo();
+}
+BENCHMARK(BM_RenderFrameAgainstOneDraw)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(static_cast<int>(kMaxSprites))
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,16 +28,27 @@ void FramePacer::WaitForFrame(int timerMode, bool active) {
     }
     switch (timerMode) {
         case kTimerYield: {
+            // Short sleeps leave the core free; the yields end the wait where
+            // they always did.
             uint32_t budget = static_cast<uint32_t>(BudgetMs());
+            for (uint32_t e = ElapsedMs(); e < budget && budget - e > kSleepUntilLeftMs;
+                 e = ElapsedMs())
+                clock_.SleepMs(1);
             do clock_.SleepMs(0);
             while (ElapsedMs() < budget);
             break;
         }
-        case kTimerCounter:
+        case kTimerCounter: {
             clock_.SleepMs(0);
+            const uint32_t leftForSpin =
+                static_cast<uint32_t>(clock_.Frequency() / 1000 * kSleepUntilLeftMs);
+            for (uint32_t e = ElapsedCounter();
+                 e < qpcFramePeriod && qpcFramePeriod - e > leftForSpin; e = ElapsedCounter())
+                clock_.SleepMs(1);
             while (ElapsedCounter() < qpcFramePeriod) {
             }
             break;
+        }
         case kTimerSleep:
             do clock_.SleepMs(1);
             while (ElapsedMs() < static_cast<uint32_t>(kFrameBaseMs));

@@ -14,6 +14,8 @@ constexpr int kFrameExtraCount = 27;
 constexpr int kFrameExtraMs[kFrameExtraCount] = {0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1,
                                                  0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1};
 constexpr int kFramesPerSecond = 60;
+// The yield and counter waits sleep in 1 ms steps until this much is left.
+constexpr uint32_t kSleepUntilLeftMs = 2;
 
 class FramePacer {
   public:

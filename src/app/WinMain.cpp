@@ -65,6 +65,24 @@ void ReportMissingDirFile(const System& sys) {
 
 }  // namespace
 
+bool ReadProgramFolderFiles(CLoadFile& files) {
+    System& sys = *theGame->system;
+    files.ReadSettingsFile(InProgramFolder(sys, u"Game.ini"));
+    if (!files.ReadDirFile(InProgramFolder(sys, u"dir.txt"))) return false;
+    // A present but unreadable save only skips its slot.
+    ReadSaveSlotFiles(files);
+    return true;
+}
+
+bool ResolveDataFolder() {
+    System& sys = *theGame->system;
+    sys.dataFolder[0] = 0;
+    if (sys.runtime.dataDirRelative != 0 &&
+        !wstr::Copy(sys.dataFolder, kPathUnits, wstr::View(sys.programFolder, kPathUnits)))
+        return false;
+    return wstr::Append(sys.dataFolder, kPathUnits, wstr::View(sys.dirText, kPathUnits));
+}
+
 int wWinMain() {
     // A second instance whose first one's window is up leaves quietly: no failure.
     if (plat::AcquireInstance(kInstanceName) == plat::Instance::SecondFoundWindow) return 0;
@@ -76,25 +94,16 @@ int wWinMain() {
     if (!wstr::Copy(sys.programFolder, kPathUnits, plat::ExeFolder()))
         return FailureExit(st, nullptr, nullptr);
 
+    // Settings, the data-folder text and the save files.
     CLoadFile files(theGame->system, theGame->mapScene);
-    files.ReadSettingsFile(InProgramFolder(sys, u"Game.ini"));
-    if (!files.ReadDirFile(InProgramFolder(sys, u"dir.txt"))) {
+    if (!ReadProgramFolderFiles(files)) {
         ReportMissingDirFile(sys);
         return FailureExit(st, nullptr, nullptr);
     }
 
-    // A present but unreadable save only skips its slot.
-    ReadSaveSlotFiles(files);
-
     plat::SetScreenSaverEnabled(false);
 
-    // The data folder: dir.txt's text, after the program folder when it is relative.
-    sys.dataFolder[0] = 0;
-    if (sys.runtime.dataDirRelative != 0 &&
-        !wstr::Copy(sys.dataFolder, kPathUnits, wstr::View(sys.programFolder, kPathUnits)))
-        return FailureExit(st, nullptr, nullptr);
-    if (!wstr::Append(sys.dataFolder, kPathUnits, wstr::View(sys.dirText, kPathUnits)))
-        return FailureExit(st, nullptr, nullptr);
+    if (!ResolveDataFolder()) return FailureExit(st, nullptr, nullptr);
 
     if (!plat::InitVideo()) return FailureExit(st, u"失敗", kCaptionMessage);
     st.classRegistered = true;

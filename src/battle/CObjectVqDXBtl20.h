@@ -6,17 +6,44 @@ class CXa2;
 class System;
 class MapSceneEntity;
 class BattleSceneEntity;
+class CallRolls;
 
 class CObjectVqDXBtl20 {
   public:
     CObjectVqDXBtl20();  // pointers from theGame
     virtual ~CObjectVqDXBtl20() = default;
 
-    // The current action's resolution at its fixed phases.
-    void ResolveBattleAction();
+    // The current action's resolution at its fixed phases; the actor's
+    // allyTarget of its slot after the write-back.
+    int ResolveBattleAction();
+
+    void PlayHitSe();       // a physical hit landed
+    void PlayRecoverySe();  // an item or recovery took effect
+    void PlaySe(int n);
 
     CXa2* sound;
     System* system;
     MapSceneEntity* mapScene;
     BattleSceneEntity* battleScene;
+
+  private:
+    // The acting battler of this call, its slot and working targets.
+    struct Turn {
+        int actor = 0;
+        int slot = 0;
+        int foe = 0;   // working foeTarget[slot]
+        int ally = 0;  // working allyTarget[slot]
+    };
+
+    bool MemberBlockOpen(const Turn& t, int command) const;
+    bool EnemyBlockOpen(const Turn& t) const;
+
+    // The four attack blocks.
+    void MemberAttacksEnemy(Turn& t, CallRolls& rolls);
+    void MemberAttacksMember(Turn& t, CallRolls& rolls);
+    void EnemyAttacksMember(Turn& t, CallRolls& rolls);
+    void EnemyAttacksEnemy(Turn& t, CallRolls& rolls);
+
+    // The magic and item blocks, filled with the magic and item rules.
+    void ResolveMagicAndItems(Turn& t, int block, CallRolls& rolls);
 };

@@ -307,12 +307,9 @@ void CObjectVqDXBtl::AdvanceTurn() {
     bc.popupOffset = 0;
 }
 
-// Steps of the enemies' choice, confusion, poses and attribute words: their
-// rules come with the enemy actions, the poses and the attribute codes.
+// Steps of the enemies' choice, confusion and attribute words: their rules
+// come with the enemy actions and the attribute codes.
 void CObjectVqDXBtl::ChooseEnemyActions(CallRolls&) {}
 void CObjectVqDXBtl::DrawRandomTargets(CallRolls&) {}
-void CObjectVqDXBtl::SetActorColours() {}
 void CObjectVqDXBtl::HandleConfusion() {}
-void CObjectVqDXBtl::SetStandingPoses() {}
-void CObjectVqDXBtl::SetActingPose() {}
 void CObjectVqDXBtl::BuildAttributeWords() {}

@@ -55,6 +55,9 @@ class CMenuVqDXBtl : public Menu {
     void StepListWindow();
     void StepHelpWindow();
     void TurnResultPages();
+    int DecideResultPage();
+    void EmitResultPage(CSetVerTex& out, int page);
+    void EmitLine(CSetVerTex& out, int line, int x, int y);
     void StepTargetChoice();
     void StepCommandCursor();
     void StepListCursor();

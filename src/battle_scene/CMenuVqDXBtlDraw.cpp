@@ -121,8 +121,8 @@ void CMenuVqDXBtl::EmitBattleWindows() {
                           kTextTop + kPartyRowStep * k);
         }
     }
-    // The list window and the result pages come with the battle lists and the
-    // battle end.
+    // The list window comes with the battle lists.
+    EmitResultPage(out, DecideResultPage());
 }
 
 void CMenuVqDXBtl::EmitName(CSetVerTex& out, const char16_t* row, int length, int x, int y) {

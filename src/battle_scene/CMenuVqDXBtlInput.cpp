@@ -322,12 +322,10 @@ void CMenuVqDXBtl::StepCommandCursor() {
     StepBattleRepeat(repeat, Battle().fastCommandPace, held.up || held.down);
 }
 
-// Steps of the lists' help window, the result pages, the target choice and
-// the list cursor: they come with the battle lists, the target choice and
-// the battle end. Until then every list entry is refused and an attack
-// settles on the slot's current target.
+// Steps of the lists' help window, the target choice and the list cursor:
+// they come with the battle lists and the target choice. Until then every list entry is refused and
+// an attack settles on the slot's current target.
 void CMenuVqDXBtl::StepHelpWindow() {}
-void CMenuVqDXBtl::TurnResultPages() {}
 void CMenuVqDXBtl::StepTargetChoice() {}
 void CMenuVqDXBtl::StepListCursor() {}
 bool CMenuVqDXBtl::JudgeListEntry() {

@@ -4,8 +4,3 @@
 
 CObjectVqDXBtl30::CObjectVqDXBtl30()
     : system(theGame->system), mapScene(theGame->mapScene), battleScene(theGame->battleScene) {}
-
-// The battlers' sprites, their upkeep and the effects come with the battle
-// animations.
-void CObjectVqDXBtl30::DrawBattleScene() {}
-void CObjectVqDXBtl30::DrawCriticalFlash() {}

@@ -5,16 +5,37 @@
 class System;
 class MapSceneEntity;
 class BattleSceneEntity;
+class CSetVerTex;
 
 class CObjectVqDXBtl30 {
   public:
     CObjectVqDXBtl30();  // pointers from theGame
     virtual ~CObjectVqDXBtl30() = default;
 
+    // The upkeep of the battlers, then every battler sprite of the frame.
     void DrawBattleScene();
+    void DrawActingMemberBody();
+    void DrawActingEnemyBody();
     void DrawCriticalFlash();
+    // Nothing calls these two: the flash's quad alone, and an empty one.
+    void DrawWhiteScreen();
+    void DrawClearQuad();
 
     System* system;
     MapSceneEntity* mapScene;
     BattleSceneEntity* battleScene;
+
+  private:
+    // Knock-outs, revives, the escape and death fades, clamps and pinch.
+    void UpdateBattlers();
+    void ComputeCellFields();
+    void EmitBattlers(CSetVerTex& out);
+
+    void EmitMemberBody(CSetVerTex& out, int m);
+    void EmitMemberCursor(CSetVerTex& out, int m);
+    bool EmitActingMember(CSetVerTex& out);
+    void EmitHumanoid(CSetVerTex& out, int e, bool cursor);
+    bool EmitActingEnemy(CSetVerTex& out);
+    void EmitFormationEnemies(CSetVerTex& out);
+    void EmitHitSpark(CSetVerTex& out);
 };

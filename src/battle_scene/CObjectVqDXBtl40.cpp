@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "battle/CallRolls.h"
+#include "battle_scene/ActionPopups.h"
 #include "data/BattleMenuWords.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
@@ -26,7 +27,9 @@ int CObjectVqDXBtl40::UpdateBattleResults() {
     return 1;
 }
 
-// The action pop-ups and their colours come with the attacks and magic; the
-// ailment icons with the battle animations.
-void CObjectVqDXBtl40::ShowActionPopups() {}
-void CObjectVqDXBtl40::DrawAilmentMarks() {}
+void CObjectVqDXBtl40::ShowActionPopups() {
+    UpdatePopupColours(*mapScene, *battleScene);
+    const ActionPopupPlan plan = UpdateActionPopups(*mapScene, *battleScene);
+    CSetVerTex out;
+    EmitActionPopups(out, plan);
+}

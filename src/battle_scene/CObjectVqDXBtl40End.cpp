@@ -39,14 +39,6 @@ void CObjectVqDXBtl40::TestBattleEnd(CallRolls& rolls) {
     bc.phase = kEndPhase;
 }
 
-// The rewards frame. The rewards (their drop rolls come after the round
-// end's Paralysis rolls, from the same source) and the result pages before
-// the last come with the battle end's rewards; until then the battle goes
-// straight to its last page and grants nothing.
-void CObjectVqDXBtl40::BeginResults(CallRolls&) {
-    battlemenu::ResultPage(mapScene->GetMenuState()) = kLastResultPage;
-}
-
 void CObjectVqDXBtl40::LeaveBattle() {
     GameVariables& v = mapScene->GetVariables();
     const BattleControl& bc = *battleScene->GetControl();

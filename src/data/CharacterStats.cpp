@@ -52,8 +52,10 @@ void ApplyLearning(MapSceneEntity& world, int id) {
     if (k + base >= kLearnTableSize) return;
     vars.newMagicFirst[id] = k;
     int n = 0;
-    // The table has 120 entries; it usually ends earlier at a magic id of 0.
-    while (k < kLearnTableSize && c.level >= c.learnLevels[k] && c.learnMagic[k] != 0) {
+    // The table has 120 entries, and the learned list from the base on has
+    // room for as many; the table usually ends earlier at a magic id of 0.
+    while (k < kLearnTableSize && k + base < kLearnTableSize && c.level >= c.learnLevels[k] &&
+           c.learnMagic[k] != 0) {
         const int magic = c.learnMagic[k];
         tables.LearnedMagicList[id][base + k].magicId = magic;
         vars.newMagicList[id][n] = magic;

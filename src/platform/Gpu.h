@@ -50,6 +50,10 @@ class Device {
                                const void* texels) = 0;
     virtual void ReleaseTexture(int slot) = 0;
     virtual bool HasTexture(int slot) const = 0;
+    // The slot holds the texture `from` holds, made once for both: releasing
+    // or replacing either leaves the other as it is. False leaves the slot
+    // empty (as when `from` is empty).
+    virtual bool ShareTexture(int slot, int from) = 0;
 
     // One frame: upload, clear to transparent black, shaders, then per quad
     // the blend state and its factor, the slot's texture (an empty slot draws
@@ -91,9 +95,10 @@ struct Recording {
     int blendSets = 0;
     int presents = 0;
     int clears = 0;
+    int shares = 0;  // successful ShareTexture calls
     bool lastVsync = false;
     size_t uploadedVertices = 0;
-    std::vector<Vertex> vertices;                         // last upload
+    std::vector<Vertex> vertices;                         // the last upload
     std::vector<RecordedDraw> draws;                      // draws of the last frame
     std::vector<std::unique_ptr<RecordedTexture>> slots;  // kSlotCount entries
     Status status = Status::Ok;                           // what GetStatus and Present report

@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/FrameDump.h"
@@ -206,6 +208,7 @@ class GlDevice final : public Device {
         context_ = nullptr;
         fbo_ = colour_ = program_ = vao_ = vbo_ = ibo_ = sampler_ = empty_ = 0;
         std::memset(textures_, 0, sizeof textures_);
+        holders_.clear();
         swapInterval_ = -1;
         robust_ = false;
         drawing_ = false;
@@ -242,15 +245,33 @@ class GlDevice final : public Device {
             return false;
         }
         textures_[slot] = t;
+        holders_[t] = 1;
+        return true;
+    }
+
+    bool ShareTexture(int slot, int from) override {
+        if (slot < 0 || slot >= kSlotCount || from < 0 || from >= kSlotCount || slot == from)
+            return slot == from && HasTexture(slot);
+        if (!MakeCurrent()) return false;
+        ReleaseTexture(slot);
+        const GLuint t = textures_[from];
+        if (!t) return false;
+        textures_[slot] = t;
+        ++holders_[t];
         return true;
     }
 
     void ReleaseTexture(int slot) override {
         if (slot < 0 || slot >= kSlotCount || !textures_[slot] || !MakeCurrent()) return;
         FlushQuads();
-        if (boundTexture_ == textures_[slot]) boundTexture_ = 0;
-        glDeleteTextures(1, &textures_[slot]);
+        const GLuint t = textures_[slot];
         textures_[slot] = 0;
+        // A texture other slots share stays until the last of them lets go.
+        auto held = holders_.find(t);
+        if (held != holders_.end() && --held->second > 0) return;
+        if (held != holders_.end()) holders_.erase(held);
+        if (boundTexture_ == t) boundTexture_ = 0;
+        glDeleteTextures(1, &t);
     }
 
     bool HasTexture(int slot) const override {
@@ -261,10 +282,12 @@ class GlDevice final : public Device {
         // Once per frame: the window closes before the frame that follows ends.
         drawing_ = MakeCurrent();
         if (!drawing_) return;
+        if (count == 0) return;
+        // The buffer made at creation holds every entry; a frame rewrites only
+        // the ones it queued and draws no further.
         glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        // Orphan the old storage, as a write-discard map does.
-        glBufferData(GL_ARRAY_BUFFER, sizeof(Vertex) * kVertexCount, nullptr, GL_DYNAMIC_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Vertex) * count, vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(Vertex) * std::min<size_t>(count, kVertexCount),
+                        vertices);
     }
 
     void Clear() override {
@@ -460,6 +483,7 @@ class GlDevice final : public Device {
     GLuint fbo_ = 0, colour_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, sampler_ = 0,
            empty_ = 0;
     GLuint textures_[kSlotCount] = {};
+    std::unordered_map<GLuint, int> holders_;  // slots holding each texture
     int swapInterval_ = -1;
     unsigned presents_ = 0;  // for the frame-dump test hook
     bool robust_ = false;

@@ -6,6 +6,8 @@
 namespace gpu {
 namespace {
 
+constexpr size_t kVerticesPerQuad = 4;
+
 int BytesPerTexel(Format format) {
     return format == Format::B5G5R5A1 ? 2 : 4;
 }
@@ -46,6 +48,14 @@ class RecordingDevice final : public Device {
         rec_->slots[slot] = std::move(t);
         return true;
     }
+    bool ShareTexture(int slot, int from) override {
+        if (slot < 0 || slot >= kSlotCount) return false;
+        rec_->slots[slot].reset();
+        if (from < 0 || from >= kSlotCount || !rec_->slots[from] || !created_) return false;
+        if (slot != from) rec_->slots[slot] = std::make_unique<RecordedTexture>(*rec_->slots[from]);
+        ++rec_->shares;
+        return true;
+    }
     void ReleaseTexture(int slot) override {
         if (slot >= 0 && slot < kSlotCount) rec_->slots[slot].reset();
     }
@@ -53,6 +63,8 @@ class RecordingDevice final : public Device {
         return slot >= 0 && slot < kSlotCount && rec_->slots[slot] != nullptr;
     }
 
+    // The renderer uploads only the vertices of the queued sprites, so keeping
+    // the whole upload stays cheap in long headless play-throughs.
     void UploadVertices(const Vertex* vertices, size_t count) override {
         rec_->uploadedVertices = count;
         rec_->vertices.assign(vertices, vertices + count);

@@ -23,20 +23,29 @@ uint32_t g_mainThreadId = 0;
 int g_lastW = 0, g_lastH = 0;
 EventQueue* g_queue = nullptr;
 
-// Scripted key presses for unattended runs (TAVO_SCRIPT_KEYS="60:esc,30:altenter"):
-// each is pushed as a key event once PumpOne has been called that many times.
-// The game keys (up, down, left, right, z, x) are tapped: pressed and let go
-// in the same frame.
+// Scripted key presses for unattended runs
+// (TAVO_SCRIPT_KEYS="60:esc,30:altenter,100:+left,130:z,160:-left"): each is
+// pushed as a key event once PumpOne has been called that many times. The game
+// keys (up, down, left, right, z, x, a, s) are tapped, pressed and let go in the
+// same frame; with a "+" before the name the key is pressed and stays held until
+// the same name with a "-" lets it go.
+enum class Stroke { Down, Up, Tap };
 struct ScriptedKey {
     unsigned call;
     SDL_Keycode key;
     Uint16 mod;
-    bool tap = false;
+    Stroke stroke = Stroke::Down;
 };
 std::vector<ScriptedKey> g_script;
 unsigned g_pumpCalls = 0;
 
+constexpr std::pair<const char*, SDL_Keycode> kGameKeys[] = {
+    {"up", SDLK_UP}, {"down", SDLK_DOWN}, {"left", SDLK_LEFT}, {"right", SDLK_RIGHT},
+    {"z", SDLK_z},   {"x", SDLK_x},       {"a", SDLK_a},       {"s", SDLK_s}};
+
 void LoadScript() {
+    g_script.clear();
+    g_pumpCalls = 0;
     const char* s = std::getenv("TAVO_SCRIPT_KEYS");
     if (!s) return;
     std::string text(s);
@@ -52,11 +61,13 @@ void LoadScript() {
             if (name == "esc") g_script.push_back({call, SDLK_ESCAPE, 0});
             if (name == "altenter") g_script.push_back({call, SDLK_RETURN, KMOD_LALT});
             if (name == "close") g_script.push_back({call, 0, 0});
-            const std::pair<const char*, SDL_Keycode> taps[] = {
-                {"up", SDLK_UP}, {"down", SDLK_DOWN}, {"left", SDLK_LEFT}, {"right", SDLK_RIGHT},
-                {"z", SDLK_z},   {"x", SDLK_x},       {"a", SDLK_a}};
-            for (const auto& [tapName, key] : taps)
-                if (name == tapName) g_script.push_back({call, key, 0, true});
+            Stroke stroke = Stroke::Tap;
+            if (!name.empty() && (name[0] == '+' || name[0] == '-')) {
+                stroke = name[0] == '+' ? Stroke::Down : Stroke::Up;
+                name.erase(0, 1);
+            }
+            for (const auto& [keyName, key] : kGameKeys)
+                if (name == keyName) g_script.push_back({call, key, 0, stroke});
         }
         i = j + 1;
     }
@@ -70,16 +81,19 @@ void PushScripted() {
             e.type = SDL_WINDOWEVENT;
             e.window.event = SDL_WINDOWEVENT_CLOSE;
             e.window.windowID = g_window ? SDL_GetWindowID(g_window) : 0;
-        } else {
+            SDL_PushEvent(&e);
+            continue;
+        }
+        e.key.keysym.sym = k.key;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(k.key);
+        e.key.keysym.mod = k.mod;
+        e.key.windowID = g_window ? SDL_GetWindowID(g_window) : 0;
+        if (k.stroke != Stroke::Up) {
             e.type = SDL_KEYDOWN;
             e.key.state = SDL_PRESSED;
-            e.key.keysym.sym = k.key;
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(k.key);
-            e.key.keysym.mod = k.mod;
-            e.key.windowID = g_window ? SDL_GetWindowID(g_window) : 0;
+            SDL_PushEvent(&e);
         }
-        SDL_PushEvent(&e);
-        if (k.tap) {
+        if (k.stroke != Stroke::Down) {
             e.type = SDL_KEYUP;
             e.key.state = SDL_RELEASED;
             SDL_PushEvent(&e);

@@ -86,7 +86,7 @@ long CDx_Gr::GetDeviceRemovedReason() {
 
 int CDx_Gr::RenderFrame() {
     if (!device || !device->IsCreated()) return static_cast<int>(kDxgiErrorDeviceRemoved);
-    device->UploadVertices(vertices, kSpriteVertexCount);
+    device->UploadVertices(vertices, size_t{usedEntries} * kVerticesPerSprite);
     device->Clear();
     device->UseShaders();
 

@@ -55,6 +55,9 @@ class CDx_Gr {
     int CreateTexture16FromDib16(int slot, const Dib* dib, int width, int height);
     int CreateTexture32FromDib32(int slot, const Dib* dib, int width, int height);
     bool HasTexture(int slot) const;
+    // The slot gets the texture `from` holds (see gpu::Device::ShareTexture);
+    // 1 on success.
+    int ShareTexture(int slot, int from);
     // Changes whenever the slot's texture is made or released here, and for
     // every slot when the device is made or released: equal stamps mean the
     // slot still holds the same texture.
@@ -79,6 +82,9 @@ class CDx_Gr {
     int32_t spriteBlendModes[kSpriteEntries];
     gpu::Vertex vertices[kSpriteVertexCount];
     uint32_t spriteCount = 0;
+    // Entries written since the last clear (the one past the limit included):
+    // what a frame uploads and what the next clear has to zero.
+    uint32_t usedEntries = 0;
     uint64_t textureStamps[texslot::kSlotCount] = {};
     void Restamp(int slot);
     void RestampAll();

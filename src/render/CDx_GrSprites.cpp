@@ -56,6 +56,7 @@ int CDx_Gr::AddSprite(const SpriteRecord* s) {
     spriteColours[i] = s->colour;
     spriteBlendModes[i] = s->blendMode;
     if (i < kMaxSprites) spriteCount = i + 1;
+    if (usedEntries <= i) usedEntries = i + 1;
 
     const float texels = s->slot < kFirstGlyphTextureSlot ? kSheetTexels : kGlyphTexels;
     const float inset = system ? system->GetRuntime().texelInset : 0.0f;
@@ -126,11 +127,14 @@ void CDx_Gr::AddSpriteAttributes(int slot, int colour, int blendMode) {
     spriteColours[i] = static_cast<uint32_t>(colour);
     spriteBlendModes[i] = blendMode;
     if (i < kMaxSprites) spriteCount = i + 1;
+    if (usedEntries <= i) usedEntries = i + 1;
 }
 
 void CDx_Gr::ClearSprites() {
+    // Entries past usedEntries are still zero from the previous clear.
     spriteCount = 0;
-    std::memset(spriteSlots, 0, sizeof spriteSlots);
-    std::memset(spriteColours, 0, sizeof spriteColours);
-    std::memset(vertices, 0, sizeof vertices);
+    std::memset(spriteSlots, 0, sizeof spriteSlots[0] * usedEntries);
+    std::memset(spriteColours, 0, sizeof spriteColours[0] * usedEntries);
+    std::memset(vertices, 0, sizeof vertices[0] * kVerticesPerSprite * usedEntries);
+    usedEntries = 0;
 }

@@ -59,6 +59,11 @@ void CDx_Gr::ReleaseTexture(int slot) {
     if (device) device->ReleaseTexture(slot);
 }
 
+int CDx_Gr::ShareTexture(int slot, int from) {
+    Restamp(slot);
+    return device && device->ShareTexture(slot, from) ? 1 : 0;
+}
+
 bool CDx_Gr::HasTexture(int slot) const {
     return device && device->HasTexture(slot);
 }

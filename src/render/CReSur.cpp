@@ -1,7 +1,9 @@
 #include "render/CReSur.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/Game.h"
 #include "app/System.h"
@@ -11,6 +13,7 @@
 #include "render/CDx_Gr.h"
 #include "render/CFontDX.h"
 #include "render/CLoadTex.h"
+#include "render/DecodedImages.h"
 #include "render/Dib.h"
 #include "render/TextureSlots.h"
 
@@ -44,17 +47,46 @@ std::u16string_view RowName(const FileNameList& list, int row) {
     return wstr::View(list.rows[row], kFileNameUnits);
 }
 
-// The leader's sheet as last decoded, by path, and the stamp of the slot-184
-// texture made from it. The field frame asks for the sheet every frame:
-// decoding and uploading it each time would cost about a tenth of the frame.
-struct KeptImage {
+// The file whose texture slot 184 was last given, and that texture's stamp.
+// The field frame asks for the sheet every frame: making it each time would
+// cost about a tenth of the frame.
+struct KeptSheet {
     std::u16string path;
-    Dib dib;
     uint64_t stamp = 0;  // 0: slot 184 does not hold it
 };
-KeptImage& KeptLeaderSheet() {
-    static KeptImage kept;
+KeptSheet& KeptLeaderSheet() {
+    static KeptSheet kept;
     return kept;
+}
+
+// Where each file's texture was last made, and that texture's stamp. Rows
+// naming one file share its texture (most rows of a world name the same blank
+// sheet), for as long as the slot it was made in still holds it.
+struct MadeTexture {
+    int slot;
+    uint64_t stamp;
+};
+std::unordered_map<std::u16string, MadeTexture>& TexturesByFile() {
+    static std::unordered_map<std::u16string, MadeTexture> made;
+    return made;
+}
+
+// The file's image into the slot: the texture of another slot made from it,
+// or one made from the decoded image the program's cache holds.
+bool MakeFromFile(CDx_Gr* graphics, int slot, std::u16string_view file) {
+    auto& made = TexturesByFile();
+    const std::u16string key(file);
+    auto it = made.find(key);
+    if (it != made.end() && it->second.slot != slot &&
+        graphics->TextureStamp(it->second.slot) == it->second.stamp &&
+        graphics->HasTexture(it->second.slot) && graphics->ShareTexture(slot, it->second.slot))
+        return true;
+    CLoadTex loader(graphics);
+    loader.bitDepth = kPngBitDepth;
+    const std::shared_ptr<const Dib> dib = TheDecodedImages().Get(file, loader);
+    if (!dib || !loader.MakeTexture(slot, *dib)) return false;
+    made[key] = MadeTexture{slot, graphics->TextureStamp(slot)};
+    return true;
 }
 
 void CopyRow(const FileNameList& from, FileNameList& to, int row) {
@@ -71,9 +103,7 @@ bool CReSur::LoadImage(int slot, std::u16string_view name) {
     if (!wstr::Copy(path, kPathUnits, wstr::View(system->dataFolder, kPathUnits)) ||
         !wstr::Append(path, kPathUnits, name))
         return false;
-    CLoadTex loader(graphics);
-    loader.bitDepth = kPngBitDepth;
-    if (!loader.LoadPngTexture(slot, wstr::View(path, kPathUnits))) return false;
+    if (!MakeFromFile(graphics, slot, wstr::View(path, kPathUnits))) return false;
     plat::GetClock().SleepMs(0);
     return true;
 }
@@ -170,19 +200,14 @@ bool CReSur::ReloadLeaderSheet() {
             !wstr::Append(path, kPathUnits, RowName(t.loadedGraphics, slot)))
             return false;
         const std::u16string_view file = wstr::View(path, kPathUnits);
-        KeptImage& kept = KeptLeaderSheet();
+        KeptSheet& kept = KeptLeaderSheet();
         if (kept.path == file && kept.stamp != 0 && kept.stamp == graphics->TextureStamp(slot) &&
             graphics->HasTexture(slot))
             return true;
         graphics->ReleaseTexture(slot);
-        CLoadTex loader(graphics);
-        loader.bitDepth = kPngBitDepth;
-        if (kept.path != file) {
-            kept.path.clear();
-            if (!loader.DecodePng(file, kept.dib)) return false;
-            kept.path = file;
-        }
-        if (!loader.MakeTexture(slot, kept.dib)) return false;
+        kept.stamp = 0;
+        if (!MakeFromFile(graphics, slot, file)) return false;
+        kept.path = file;
         kept.stamp = graphics->TextureStamp(slot);
         plat::GetClock().SleepMs(0);
         return true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/FakeClock.h"
@@ -140,5 +141,44 @@ TEST(FramePacer, ClocksWrappingPast2To32) {
         auto lengths = RunFrames(clock, kTimerCounter, kPatternFlat, 2);
         EXPECT_GE(lengths[0], 166'666u);
         EXPECT_LE(lengths[0], 166'666u + 1100);
+    }
+}
+
+TEST(FramePacer, YieldAndCounterWaitsSleepUntilTwoMsAreLeft) {
+    struct Case {
+        int mode;
+        uint64_t workMs;
+        size_t sleeps;  // 1 ms sleeps expected before the yields or the spin
+    };
+    // Yield mode: the 16 ms budget less the work and the 2 ms kept for yields.
+    // Counter mode: after its first yield (0.1 ms), 1 ms steps while more than
+    // 2 ms of the 16.667 ms period remain.
+    const Case cases[] = {
+        {kTimerYield, 0, 14},   {kTimerYield, 10, 4},   {kTimerYield, 14, 0},
+        {kTimerYield, 20, 0},   {kTimerCounter, 0, 15}, {kTimerCounter, 14, 1},
+        {kTimerCounter, 15, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " work " << c.workMs);
+        plat::FakeClock clock;
+        clock.readCost = 1;
+        auto lengths = RunFrames(clock, c.mode, kPatternFlat, 1, true, c.workMs);
+        size_t ones = 0;
+        for (uint32_t s : clock.sleeps) ones += s == 1;
+        EXPECT_EQ(ones, c.sleeps);
+        // Every 1 ms sleep comes before the first yield of the final stretch.
+        const size_t firstOne = c.mode == kTimerCounter ? 1 : 0;
+        for (size_t k = 0; k < clock.sleeps.size(); ++k)
+            EXPECT_EQ(clock.sleeps[k], (k >= firstOne && k < firstOne + c.sleeps) ? 1u : 0u)
+                << "sleep " << k;
+        // The wait still ends where the yields or the spin end it.
+        if (c.mode == kTimerYield) {
+            const uint64_t end = std::max<uint64_t>(16, c.workMs) * kTicksPerMs;
+            EXPECT_GE(lengths[0], end);
+            EXPECT_LE(lengths[0], end + 1100);
+        } else {
+            EXPECT_GE(lengths[0], 166'666u);
+            EXPECT_LE(lengths[0], 166'666u + 1100);
+        }
     }
 }

@@ -89,7 +89,7 @@ TEST_F(BattleEndTest, TheBattleEndsOnceASideIsOutAndTheLastActionHasRun) {
         EXPECT_EQ(control().battleEndCounter, c.ends ? 1 : 0);
         if (c.ends) {
             EXPECT_EQ(control().phase, 11);
-            EXPECT_EQ(battlemenu::ResultPage(menu()), 8);
+            EXPECT_EQ(battlemenu::ResultPage(menu()), 1);  // the pages start
         }
     }
 }
@@ -122,6 +122,9 @@ TEST_F(BattleEndTest, AtFullBlackTheBattleReturnsToTheField) {
     vars().lastLevelUpPage = 2;
     vars().SceneId = kSceneBattle;
     vars().fadeLevel = 0;
+    Frame();
+    EXPECT_EQ(vars().fadeOutRequest, 0);  // the result pages show first
+    battlemenu::ResultPage(menu()) = 8;
     Frame();
     EXPECT_EQ(vars().fadeOutRequest, 1);
     EXPECT_EQ(vars().fadeInRequest, 0);
@@ -165,6 +168,8 @@ TEST_F(BattleEndTest, AWipeOutReturnsToTheFieldFromABossBattleAndToTheTitleOther
         for (int m = 0; m < 5; ++m) member(m).knockedOut = 1;
         control().phase = 11;
         control().wipedOut = 1;
+        control().battleEndCounter = 1;  // the rewards frame has passed
+        battlemenu::ResultPage(menu()) = 8;
         vars().SceneId = kSceneBattle;
         vars().scriptedBattleLost = formation == 80 ? 0 : 1;
         vars().fadeLevel = 255;

@@ -95,4 +95,99 @@ TEST_F(RunBattleFrameTest, TwoCommandedRoundsThenEveryHeroEscapesAndTheFieldFoll
     for (int m = 0; m < 5; ++m) EXPECT_EQ(Character(m).status[kKnockedOut], 0);
 }
 
+TEST_F(RunBattleFrameTest, ThePartyAttacksUntilTheBattleEndsAndEveryFelledMonsterIsKnockedOut) {
+    for (int m = 0; m < 5; ++m) {
+        Character(m).attack = 40;
+        Character(m).accuracy = 100;
+    }
+    for (int f = 0; f < 3; ++f) vars().EncounterFormation[f][1] = 2;
+    bool felled[kEnemySlotCount] = {};
+    bool knockedOut[kEnemySlotCount] = {};
+    int i = 0;
+    for (; i < 20000 && vars().SceneId == kSceneBattle; ++i) {
+        Frame(kCommandAttack);
+        if (vars().SceneId != kSceneBattle) break;
+        for (int e = 0; e < kEnemySlotCount; ++e) {
+            if (enemy(e).absent != 0) continue;
+            if (enemy(e).hp <= 0) felled[e] = true;
+            if (enemy(e).knockedOut != 0) knockedOut[e] = true;
+        }
+    }
+    EXPECT_NE(vars().SceneId, kSceneBattle) << "still fighting after " << i << " frames";
+    int felledCount = 0;
+    for (int e = 0; e < kEnemySlotCount; ++e) {
+        if (!felled[e]) continue;
+        ++felledCount;
+        EXPECT_TRUE(knockedOut[e]) << "enemy " << e << " fell without being knocked out";
+    }
+    EXPECT_GT(felledCount, 0);
+}
+
+TEST_F(RunBattleFrameTest, AWonBattleShowsItsPagesGrantsItsRewardsAndTheFieldMusicPlaysOn) {
+    ExpTable& table = world().tables.expTable;
+    for (int level = 0; level < kExpTableSize; ++level) table.thresholds[level] = 10 * level;
+    MonsterStats& foe = world().monsterStats[0];
+    foe.exp = 43;
+    foe.gold = 9;
+    foe.dropItem = 12;
+    foe.dropChance = 100;
+    int levelBefore[5], expBefore[5];
+    for (int m = 0; m < 5; ++m) {
+        levelBefore[m] = Character(m).level;
+        expBefore[m] = Character(m).exp;
+    }
+    const int goldBefore = vars().gold;
+    world().tables.inventoryCount = 0;
+
+    bool knocked = false, sawPage2 = false;
+    for (int i = 0; i < 6000 && vars().SceneId == kSceneBattle; ++i) {
+        Frame(kCommandAttack);
+        // The round's first action finds every enemy at 0 HP: the upkeep
+        // fades and knocks them out.
+        if (!knocked && vars().battleRoundRunning == 1) {
+            for (int e = 0; e < kEnemySlotCount; ++e)
+                if (enemy(e).absent == 0) enemy(e).hp = 0;
+            knocked = true;
+        }
+        sawPage2 |= battlemenu::ResultPage(menu()) == 2;
+    }
+    ASSERT_TRUE(knocked);
+    EXPECT_TRUE(sawPage2);  // the drop page
+    EXPECT_EQ(vars().SceneId, kSceneField);
+    EXPECT_EQ(vars().backFromBattle, 1);
+    EXPECT_EQ(vars().battleNotWon, 0);
+    EXPECT_EQ(sys().runtime.currentBgm, 6);
+    for (int m = 0; m < 5; ++m) {
+        SCOPED_TRACE(m);
+        const CharacterRecord& c = Character(m);
+        EXPECT_EQ(c.exp, expBefore[m] + foe.exp);  // every standing member gets it all
+        int level = levelBefore[m] < 1 ? 1 : levelBefore[m];
+        for (int l = 1; l <= 99; ++l)
+            if (table.thresholds[l] <= c.exp && l > level) level = l;
+        EXPECT_EQ(c.level, level);
+    }
+    EXPECT_EQ(vars().gold, goldBefore + foe.gold);
+    ASSERT_EQ(world().tables.inventoryCount, 1);
+    EXPECT_EQ(world().tables.inventory[0].itemId, 12);
+    EXPECT_EQ(world().tables.itemCounts[0], 1);
+}
+
+TEST_F(RunBattleFrameTest, AWipedOutPartyLeavesARandomBattleForTheTitle) {
+    bool felled = false, sawWipeOut = false;
+    for (int i = 0; i < 6000 && vars().SceneId == kSceneBattle; ++i) {
+        Frame(kCommandAttack);
+        // Standing in for the enemies' attacks: the round takes the party's HP.
+        if (!felled && vars().battleRoundRunning == 1) {
+            for (int m = 0; m < kPartySlotCount; ++m) member(m).hp = 0;
+            felled = true;
+        }
+        sawWipeOut |= control().wipedOut == 1;
+    }
+    ASSERT_TRUE(felled);
+    EXPECT_TRUE(sawWipeOut);
+    EXPECT_EQ(vars().SceneId, kSceneTitle);
+    EXPECT_EQ(vars().mapPlanes.planes, nullptr);
+    EXPECT_EQ(sys().runtime.currentBgm, 0);
+}
+
 }  // namespace

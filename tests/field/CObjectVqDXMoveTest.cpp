@@ -168,7 +168,8 @@ TEST_F(CObjectVqDXMoveTest, AnActorIsDrawnAsShadowAndBodyFromItsSheetHalf) {
     CObjectVqDX().DrawMapActor(0);
     const std::vector<Drawn> s = Sprites();
     ASSERT_EQ(s.size(), 2u);
-    EXPECT_EQ(s[0], (Drawn{120, 368, 279, 96, 48, 0, 0, 32, 16, 0x7FFFFFFF}));
+    EXPECT_EQ(s[0], (Drawn{120, 368, 279, 96, 48, 0, 0, 32, 16, 0x7FFFFFFF,
+                           testsupport::kBlendTranslucent}));
     EXPECT_EQ(s[1], (Drawn{186, 368, 69, 96, 240, 416, 240, 32, 80, 0xFFFFFFFF}));
 }
 

@@ -216,7 +216,8 @@ TEST_F(RunFieldFrameTest, TheFrameQueuesUnderTilesActorsOverTilesThenTheFade) {
     EXPECT_EQ(s[3].slot, 185);  // below: drawn over the player
     EXPECT_EQ(s[4].slot, 164);
     // Both fade steps ran before the quad: 100 - 2 x 5.
-    EXPECT_EQ(s[5], (Drawn{120, 0, 0, 1280, 720, 32, 0, 16, 16, 90u << 24 | 0xFFFFFF}));
+    EXPECT_EQ(s[5], (Drawn{120, 0, 0, 1280, 720, 32, 0, 16, 16, 90u << 24 | 0xFFFFFF,
+                           testsupport::kBlendTranslucent}));
     EXPECT_EQ(vars().fadeLevel, 90);
     EXPECT_EQ(sharedWalkFrame, 1);
 }

@@ -13,12 +13,17 @@ TEST_F(MenuTest, WindowIsNinePiecesOfItsSkin) {
     vars().windowSkin = 9;
     Menu().DrawWindow(100, 50, 200, 60);
     const uint32_t fill = 0x7FFFFFFF, frame = 0xBFFFFFFF;
+    const int kTranslucent = testsupport::kBlendTranslucent;
     const std::vector<Drawn> expected = {
-        {5, 104, 54, 192, 52, 144, 0, 16, 16, fill}, {5, 100, 50, 4, 4, 144, 16, 4, 4, frame},
-        {5, 296, 50, 4, 4, 156, 16, 4, 4, frame},    {5, 100, 106, 4, 4, 144, 28, 4, 4, frame},
-        {5, 296, 106, 4, 4, 156, 28, 4, 4, frame},   {5, 104, 50, 192, 4, 148, 16, 4, 4, frame},
-        {5, 100, 54, 4, 52, 144, 20, 4, 4, frame},   {5, 104, 106, 192, 4, 148, 28, 4, 4, frame},
-        {5, 296, 54, 4, 52, 156, 20, 4, 4, frame},
+        {5, 104, 54, 192, 52, 144, 0, 16, 16, fill, kTranslucent},
+        {5, 100, 50, 4, 4, 144, 16, 4, 4, frame, kTranslucent},
+        {5, 296, 50, 4, 4, 156, 16, 4, 4, frame, kTranslucent},
+        {5, 100, 106, 4, 4, 144, 28, 4, 4, frame, kTranslucent},
+        {5, 296, 106, 4, 4, 156, 28, 4, 4, frame, kTranslucent},
+        {5, 104, 50, 192, 4, 148, 16, 4, 4, frame, kTranslucent},
+        {5, 100, 54, 4, 52, 144, 20, 4, 4, frame, kTranslucent},
+        {5, 104, 106, 192, 4, 148, 28, 4, 4, frame, kTranslucent},
+        {5, 296, 54, 4, 52, 156, 20, 4, 4, frame, kTranslucent},
     };
     EXPECT_EQ(Sprites(), expected);
 }
@@ -63,10 +68,12 @@ TEST_F(MenuTest, CursorBorderTakesThePulseOneCallLate) {
     m.DrawCursorFrame(10, 20, 300, 32, &step);
     const std::vector<Drawn> s = Sprites();
     ASSERT_EQ(s.size(), 18u);
-    EXPECT_EQ(s[0], (Drawn{5, 14, 24, 292, 24, 160, 0, 16, 16, 0x7FFFFFFF}));
-    EXPECT_EQ(s[2], (Drawn{5, 306, 20, 4, 4, 172, 16, 4, 4, 0xBFFFFFFF}));  // the start value
-    EXPECT_EQ(s[11].colour, 0xA4FFFFFFu);                                   // 100 + 64
-    EXPECT_EQ(cursorBarColour, 0x44FFFFFFu);                                // left for the next
+    EXPECT_EQ(s[0], (Drawn{5, 14, 24, 292, 24, 160, 0, 16, 16, 0x7FFFFFFF,
+                           testsupport::kBlendTranslucent}));
+    EXPECT_EQ(s[2], (Drawn{5, 306, 20, 4, 4, 172, 16, 4, 4, 0xBFFFFFFF,
+                           testsupport::kBlendTranslucent}));  // the start value
+    EXPECT_EQ(s[11].colour, 0xA4FFFFFFu);                      // 100 + 64
+    EXPECT_EQ(cursorBarColour, 0x44FFFFFFu);                   // left for the next
     EXPECT_EQ(largeCursorColour, kCursorColourAtStart);
 }
 
@@ -87,8 +94,10 @@ TEST_F(MenuTest, LargeCursorIsFixedInXAndWidth) {
     Menu().DrawLargeCursorFrame(500, 200, 10, 10, &step);
     const std::vector<Drawn> s = Sprites();
     ASSERT_EQ(s.size(), 9u);
-    EXPECT_EQ(s[0], (Drawn{5, 32, 204, 150, 80, 176, 0, 16, 16, 0x7FFFFFFF}));
-    EXPECT_EQ(s[2], (Drawn{5, 182, 200, 4, 4, 188, 16, 4, 4, 0xBFFFFFFF}));
+    EXPECT_EQ(s[0], (Drawn{5, 32, 204, 150, 80, 176, 0, 16, 16, 0x7FFFFFFF,
+                           testsupport::kBlendTranslucent}));
+    EXPECT_EQ(s[2], (Drawn{5, 182, 200, 4, 4, 188, 16, 4, 4, 0xBFFFFFFF,
+                           testsupport::kBlendTranslucent}));
     EXPECT_EQ(s[5].srcX, 180);
     EXPECT_NE(largeCursorColour, kCursorColourAtStart);
     EXPECT_EQ(cursorBarColour, kCursorColourAtStart);

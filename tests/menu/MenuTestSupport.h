@@ -1,10 +1,9 @@
 // A Game on the recording device for the menu tests, with every texture slot
-// the menus draw from filled, the sprites of a frame read back as rectangles,
-// and sound effect 0 counted.
+// the menus draw from filled, the sprites of a frame read back as rectangles
+// (support/SpriteReadBack.h), and sound effect 0 counted.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
 #include "support/GameFixture.h"
+#include "support/SpriteReadBack.h"
 
 namespace menutest {
 
@@ -37,25 +37,7 @@ class CountingVoice : public plat::AudioVoice {
     int* starts_;
 };
 
-// One queued sprite as the painters gave it.
-struct Drawn {
-    int slot;
-    int x, y, w, h;
-    int srcX, srcY, srcW, srcH;
-    uint32_t colour;
-};
-
-inline bool operator==(const Drawn& a, const Drawn& b) {
-    return a.slot == b.slot && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
-           a.srcX == b.srcX && a.srcY == b.srcY && a.srcW == b.srcW && a.srcH == b.srcH &&
-           a.colour == b.colour;
-}
-
-inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
-    return os << "{slot " << d.slot << " at " << d.x << "," << d.y << " " << d.w << "x" << d.h
-              << " src " << d.srcX << "," << d.srcY << " " << d.srcW << "x" << d.srcH << " colour "
-              << std::hex << d.colour << std::dec << "}";
-}
+using testsupport::Drawn;
 
 class MenuFixture : public ::testing::Test, public testsupport::GameFixture {
   protected:
@@ -75,27 +57,7 @@ class MenuFixture : public ::testing::Test, public testsupport::GameFixture {
     std::vector<Drawn> Sprites() {
         rec.draws.clear();
         game->graphics->RenderFrame();
-        const gpu::Vertex* v = game->graphics->GetVertices();
-        std::vector<Drawn> out;
-        for (const gpu::RecordedDraw& d : rec.draws) {
-            const gpu::Vertex& topLeft = v[d.firstIndex + 1];
-            const gpu::Vertex& bottomRight = v[d.firstIndex + 2];
-            const float texels = d.slot < 528 ? 512.0f : 128.0f;
-            Drawn s{};
-            s.slot = d.slot;
-            s.x = ScreenX(topLeft.x);
-            s.y = ScreenY(topLeft.y);
-            s.w = ScreenX(bottomRight.x) - s.x;
-            s.h = ScreenY(bottomRight.y) - s.y;
-            s.srcX = static_cast<int>(std::lround(topLeft.u * texels));
-            s.srcY = static_cast<int>(std::lround(topLeft.v * texels));
-            s.srcW = static_cast<int>(std::lround(bottomRight.u * texels)) - s.srcX;
-            s.srcH = static_cast<int>(std::lround(bottomRight.v * texels)) - s.srcY;
-            s.colour = Channel(topLeft.a) << 24 | Channel(topLeft.r) << 16 |
-                       Channel(topLeft.g) << 8 | Channel(topLeft.b);
-            out.push_back(s);
-        }
-        return out;
+        return testsupport::ReadBackSprites(rec, game->graphics->GetVertices());
     }
     void ClearSprites() { game->graphics->ClearSprites(); }
 
@@ -106,15 +68,6 @@ class MenuFixture : public ::testing::Test, public testsupport::GameFixture {
 
     gpu::Recording& rec = recording;
     int sounds = 0;
-
-  private:
-    static int ScreenX(float clip) {
-        return static_cast<int>(std::lround((clip / 0.00078125f + 1280.0f) / 2.0f));
-    }
-    static int ScreenY(float clip) {
-        return static_cast<int>(std::lround((720.0f - clip / 0.00138888f) / 2.0f));
-    }
-    static uint32_t Channel(float c) { return static_cast<uint32_t>(std::lround(c * 256.0f)); }
 };
 
 }  // namespace menutest

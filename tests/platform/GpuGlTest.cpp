@@ -182,6 +182,33 @@ TEST_F(GpuGl, RecreatedDeviceDrawsAgainWithEmptySlots) {
     ExpectPixel(10, 10, FromPalette(kBackground));
 }
 
+TEST_F(GpuGl, ASharedTextureOutlivesTheSlotsLettingGoOfIt) {
+    MakeTextures();
+    ASSERT_EQ(r.gr->ShareTexture(5, 1), 1);
+    ASSERT_EQ(r.gr->ShareTexture(6, 5), 1);
+    EXPECT_EQ(r.gr->ShareTexture(7, 700), 0);  // an empty slot has nothing to share
+    EXPECT_FALSE(r.gr->HasTexture(7));
+    // The maker's slot released, another replaced: the rest still draw it.
+    r.gr->ReleaseTexture(1);
+    Dib plain(512, 512, 8);
+    plain.colours[1] = kBackground;
+    std::fill(plain.bits.begin(), plain.bits.end(), 1);
+    ASSERT_EQ(r.gr->CreateTexture16FromDib8(6, &plain), 1);
+    SpriteRecord a = Sprite(0, 0, 32, 32, 5);
+    SpriteRecord b = Sprite(100, 0, 32, 32, 6);
+    SpriteRecord c = Sprite(200, 0, 32, 32, 1);
+    r.gr->AddSprite(&a);
+    r.gr->AddSprite(&b);
+    r.gr->AddSprite(&c);
+    Frame();
+    ExpectPixel(10, 10, FromPalette(kSource));
+    ExpectPixel(110, 10, FromPalette(kBackground));
+    ExpectPixel(210, 10, {0, 0, 0});
+    r.gr->ReleaseTexture(5);
+    EXPECT_FALSE(r.gr->HasTexture(5));
+    EXPECT_TRUE(r.gr->HasTexture(6));
+}
+
 }  // namespace
 
 namespace {

@@ -234,4 +234,23 @@ TEST(CDx_GrAddSprite, ClearSpritesEmptiesTheBatch) {
     EXPECT_EQ(r.gr->GetVertices()[3].u, 0.0f);
 }
 
+TEST(CDx_GrAddSprite, ClearZeroesEveryEntryWrittenSinceTheLastClear) {
+    RecordingRenderer r(false);
+    for (int batch : {40, 3, 0, 7}) {
+        for (int i = 0; i < batch; ++i) {
+            SpriteRecord s = Sprite(i, i, 8, 8, 5, 0x80FF4000);
+            s.angleZ = i % 2 ? 64 : 0;
+            r.gr->AddSprite(&s);
+        }
+        // Attributes alone also take an entry.
+        r.gr->AddSpriteAttributes(9, 0x12345678, 1);
+        r.gr->ClearSprites();
+        const gpu::Vertex* v = r.gr->GetVertices();
+        const auto* bytes = reinterpret_cast<const unsigned char*>(v);
+        for (size_t k = 0; k < sizeof(gpu::Vertex) * 4 * 64; ++k)
+            ASSERT_EQ(bytes[k], 0) << "batch " << batch << " byte " << k;
+        EXPECT_EQ(r.gr->GetSpriteCount(), 0u);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,34 @@ TEST(CDx_GrRenderFrame, DrawsInQueueOrderWithOneQuadEach) {
         EXPECT_EQ(r.rec.draws[i].slot, bound[i]);
         EXPECT_EQ(r.rec.draws[i].firstIndex, static_cast<uint32_t>(4 * i));
     }
-    EXPECT_EQ(r.rec.uploadedVertices, static_cast<size_t>(kSpriteVertexCount));
+    // Only the queued sprites' corners go up.
+    EXPECT_EQ(r.rec.uploadedVertices, 16u);
+}
+
+TEST(CDx_GrRenderFrame, UploadCoversTheQueuedEntriesAndTheOneAfterTheLimit) {
+    RecordingRenderer r;
+    for (uint32_t i = 0; i < kMaxSprites; ++i) {
+        SpriteRecord s = Sprite(static_cast<int>(i % 1280), 0, 1, 1, 1);
+        r.gr->AddSprite(&s);
+    }
+    SpriteRecord late = Sprite(20, 0, 1, 1, 2);
+    r.gr->AddSprite(&late);
+    r.gr->RenderFrame();
+    ASSERT_EQ(r.rec.uploadedVertices, static_cast<size_t>(kSpriteVertexCount));
+    EXPECT_EQ(r.rec.draws.size(), static_cast<size_t>(kMaxSprites));
+    EXPECT_EQ(0, std::memcmp(r.rec.vertices.data(), r.gr->GetVertices(),
+                             sizeof(gpu::Vertex) * kSpriteVertexCount));
+
+    // A smaller batch after the clear uploads its own entries, as written.
+    r.gr->ClearSprites();
+    for (int i = 0; i < 3; ++i) {
+        SpriteRecord s = Sprite(8 * i, 4, 8, 8, 1, 0x80FFFFFF);
+        r.gr->AddSprite(&s);
+    }
+    r.gr->RenderFrame();
+    ASSERT_EQ(r.rec.uploadedVertices, 12u);
+    EXPECT_EQ(0, std::memcmp(r.rec.vertices.data(), r.gr->GetVertices(), sizeof(gpu::Vertex) * 12));
+    EXPECT_EQ(r.rec.draws.size(), 3u);
 }
 
 TEST(CDx_GrRenderFrame, BlendIsSetOnlyWhenNeeded) {

@@ -262,4 +262,22 @@ TEST_F(CReSurTest, AMissingLeaderSheetFailsEveryTimeItIsAskedFor) {
     EXPECT_TRUE(gr().HasTexture(kLeaderSlot));
 }
 
+TEST_F(CReSurTest, RowsNamingOneFileShareOneDecode) {
+    ASSERT_TRUE(CReSur().LoadStep(0));
+    EXPECT_EQ(rec.shares, 9);  // rows 1..9 hold row 0's texture
+    const std::vector<uint8_t> blank = Texels(0);
+    // Every later row naming a.png is made from the image decoded for row 0,
+    // and so is everything brought back after a device re-creation.
+    fs::remove(dir / "a.png");
+    EXPECT_EQ(StepLoads(0), Range(10, 19, {kAtlas + 1, kLeaderSlot}));
+    for (int r = 10; r <= 19; ++r) EXPECT_EQ(Texels(r), blank) << r;
+    gr().ReleaseAll();
+    gr().ResetPointers();
+    ASSERT_GE(gr().InitDevice(), 0);
+    ASSERT_TRUE(CReSur().ReloadHeldTextures());
+    for (int r = 10; r <= 19; ++r) EXPECT_EQ(Texels(r), blank) << r;
+    EXPECT_EQ(Texels(0), blank);
+    EXPECT_TRUE(boxes.empty());
+}
+
 }  // namespace

@@ -35,6 +35,7 @@
 #include "platform/Window.h"
 #include "render/CDx_Gr.h"
 #include "render/CReSur.h"
+#include "render/DecodedImages.h"
 #include "render/FadeState.h"
 #include "support/MessageLog.h"
 #include "support/ProgramForm.h"
@@ -57,10 +58,19 @@ class ScopedGlobal {
     T saved_;
 };
 
+// The decoded-image cache starts and ends each test empty, so no test sees
+// another's pictures.
+struct EmptyDecodedImages {
+    EmptyDecodedImages() { TheDecodedImages().Clear(); }
+    ~EmptyDecodedImages() { TheDecodedImages().Clear(); }
+};
+
 // Every global of the program, each at the value it has when the program starts.
-// The texture stamps, and the leader's sheet kept against one, stay: a stamp is
-// never given twice in a run, so nothing kept can match another test's texture.
+// The texture stamps, and the leader's sheet and shared textures kept against
+// them, stay: a stamp is never given twice in a run, so nothing kept can match
+// another test's texture.
 struct ProgramGlobals {
+    EmptyDecodedImages decodedImages;
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
     ScopedGlobal<BattleStatics> battle{Battle(), BattleStatics{}};

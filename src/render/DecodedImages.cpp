@@ -1,0 +1,77 @@
+#include "render/DecodedImages.h"
+
+#include <utility>
+
+#include "render/CLoadTex.h"
+#include "render/Dib.h"
+
+namespace {
+
+size_t SizeOf(const Dib& dib) {
+    return dib.bits.size() + sizeof dib;
+}
+
+}  // namespace
+
+std::shared_ptr<const Dib> DecodedImages::Get(std::u16string_view path, CLoadTex& loader) {
+    const std::u16string key(path);
+    {
+        std::lock_guard lock(mutex_);
+        auto it = byPath_.find(key);
+        if (it != byPath_.end()) {
+            recent_.splice(recent_.begin(), recent_, it->second);
+            return it->second->dib;
+        }
+    }
+    // Decoded outside the lock: other files can be served meanwhile. Two
+    // threads asking for one new file at once both decode it; one is kept.
+    auto dib = std::make_shared<Dib>();
+    if (!loader.DecodePng(path, *dib)) return nullptr;
+    std::lock_guard lock(mutex_);
+    auto it = byPath_.find(key);
+    if (it != byPath_.end()) return it->second->dib;
+    const size_t bytes = SizeOf(*dib);
+    recent_.push_front(Entry{key, dib, bytes});
+    byPath_.emplace(key, recent_.begin());
+    bytes_ += bytes;
+    TrimLocked();
+    return dib;
+}
+
+void DecodedImages::TrimLocked() {
+    // The newest entry stays even when it alone is over the limit.
+    while (bytes_ > limit_ && recent_.size() > 1) {
+        const Entry& last = recent_.back();
+        bytes_ -= last.bytes;
+        byPath_.erase(last.path);
+        recent_.pop_back();
+    }
+}
+
+void DecodedImages::Clear() {
+    std::lock_guard lock(mutex_);
+    byPath_.clear();
+    recent_.clear();
+    bytes_ = 0;
+}
+
+void DecodedImages::SetLimit(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    limit_ = bytes;
+    TrimLocked();
+}
+
+size_t DecodedImages::Bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+size_t DecodedImages::Count() const {
+    std::lock_guard lock(mutex_);
+    return recent_.size();
+}
+
+DecodedImages& TheDecodedImages() {
+    static DecodedImages images;
+    return images;
+}
