@@ -97,8 +97,14 @@ int CMenuVqDX::UpdateFieldMenu() {
             case kCommandOrder:
                 if (!SwapPartyOrder(*this)) return 0;
                 break;
+            case kCommandSettings:
+                ApplySettingsPage(*this);
+                break;
+            case kCommandSave:
+                if (!SaveToSlot(*this)) return 0;
+                break;
             default:
-                break;  // the settings and save pages are not drawn yet
+                break;
         }
     }
 
@@ -151,6 +157,12 @@ int CMenuVqDX::UpdateFieldMenu() {
             case kCommandStatus:
                 DrawStatusPageTexts(*this);
                 break;
+            case kCommandSettings:
+                DrawSettingsPageTexts(*this);
+                break;
+            case kCommandSave:
+                DrawSaveSlotContents();
+                break;
             default:
                 break;
         }
@@ -189,6 +201,12 @@ int CMenuVqDX::UpdateFieldMenu() {
                 break;
             case kCommandStatus:
                 DrawStatusPageValues(*this);
+                break;
+            case kCommandSettings:
+                DrawSettingsPageValues(*this);
+                break;
+            case kCommandSave:
+                DrawSaveSlotTimes();
                 break;
             default:
                 break;

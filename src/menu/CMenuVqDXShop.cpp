@@ -8,6 +8,7 @@
 #include "audio/CXa2.h"
 #include "data/MapSceneEntity.h"
 #include "menu/CMenuVqDX.h"
+#include "menu/Inventory.h"
 #include "menu/InventoryOrder.h"
 #include "menu/ItemIcons.h"
 #include "menu/Shop.h"
@@ -29,7 +30,6 @@ constexpr int kFirstEquipment = 14;  // use types 14..18: equipment slots 0..4
 constexpr int kLastEquipment = 18;
 constexpr int kFirstUncounted = 300;  // item ids from here on show no count
 
-constexpr int kListColumns = 3;
 constexpr int kListPage = 66;
 constexpr int kPartyStride = 176;
 
@@ -65,13 +65,6 @@ const ItemRecord& Item(const GameTables& t, int id) {
 
 bool InEntries(int e) {
     return e >= 0 && e < kInventoryCapacity;
-}
-
-// The first inventory entry holding the item, or -1.
-int FindEntry(const GameTables& t, int item) {
-    for (int i = 0; i < t.inventoryCount && i < kInventoryCapacity; ++i)
-        if (t.inventory[i].itemId == item) return i;
-    return -1;
 }
 
 bool IsEquipment(const ItemRecord& item) {
@@ -110,7 +103,7 @@ Deal WorkOutDeal(const MapSceneEntity& world) {
     d.ten = m.quantityCursor != kBuyOne;
     if (d.buying) {
         d.item = ShopSelectedGoods(world);
-        d.entry = FindEntry(t, d.item);
+        d.entry = FindInventoryEntry(t, d.item);
         d.count = d.entry >= 0 ? t.itemCounts[d.entry] : 0;
         const int price = Item(t, d.item).price;
         d.cost = d.ten ? kTenCosts * price : price;

@@ -16,45 +16,12 @@ namespace {
 
 constexpr int kListPositions = 303;
 constexpr int kListRows = 22;
-constexpr int kListColumns = 3;
-constexpr int kListLastTop = kListPositions - kListColumns * kListRows;  // 237
-constexpr int kListPage = kListColumns * kListRows;                      // 66
 constexpr int kTwoAnswers = 2;
 
 constexpr int kUp = 1;
 constexpr int kDown = 2;
 constexpr int kLeft = 4;
 constexpr int kRight = 8;
-
-// The selling list: 22 rows of 3 shown from a list top; moving off the first
-// or last row scrolls by one row, and off either end wraps to the other page.
-void ScrollList(int& top, int& row, int delta) {
-    if (delta < 0) {
-        if (row > 0) {
-            --row;
-        } else if (top > 0) {
-            top -= kListColumns;
-        } else {
-            top = kListLastTop;
-            row = kListRows - 1;
-        }
-    } else if (delta > 0) {
-        if (row < kListRows - 1) {
-            ++row;
-        } else if (top < kListLastTop) {
-            top += kListColumns;
-        } else {
-            top = 0;
-            row = 0;
-        }
-    }
-}
-
-// A page of the selling list, clamped to the first and last page.
-void PageList(int& top, int delta) {
-    if (delta < 0) top = top < kListPage ? 0 : top - kListPage;
-    if (delta > 0) top = top > kListLastTop - kListPage ? kListLastTop : top + kListPage;
-}
 
 void RestartWriter(CMenuVqDX& view, MessageWriterState& w) {
     w.descIndex = 1;
@@ -207,11 +174,11 @@ int CMenuVqDX::HandleShopInput() {
                 if (rowMove != 0) m.targetCursor = WrapCursor(m.targetCursor, rowMove, goods);
                 break;
             }
-            ScrollList(v.itemListTop, m.targetCursor, rowMove);
+            StepScrolledList(v.itemListTop, m.targetCursor, rowMove, kListPositions, kListRows);
             const int sideMove =
                 StepRepeat(m.targetColumnRepeat, shopRepeatPhase, leftRight, confirm);
             if ((in.buttons & kPageButton) != 0) {
-                PageList(v.itemListTop, sideMove);
+                v.itemListTop = PageListTop(v.itemListTop, sideMove, kListPositions, kListRows);
             } else if (sideMove != 0) {
                 m.targetColumn = WrapCursor(m.targetColumn, sideMove, kListColumns);
             }

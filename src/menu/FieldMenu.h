@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "menu/CMenuVqDX.h"
+#include "menu/WindowProtocol.h"
 
 class RollSource;
 struct CharacterRecord;
@@ -33,7 +34,6 @@ constexpr int kMagicListPositions = 120;
 constexpr int kMagicListRows = 29;
 constexpr int kEquipListPositions = 303;
 constexpr int kEquipListRows = 19;
-constexpr int kListColumns = 3;
 constexpr int kEquipSlots = 5;
 constexpr int kSettingsRows = 11;
 constexpr int kSaveRows = 8;
@@ -60,6 +60,9 @@ struct FieldMenuStatics {
     bool targetOnce = false;   // the same for the target window
     int itemAllTargets = 0;    // the item target frames were last drawn over the party
     int quitPending = 0;       // quit chosen; the title comes at full black
+    // The settings page's bars: screen, VSync, timer, frame skip and the pad
+    // buttons of confirm, cancel, menu and page, as in force.
+    int shownSettings[8] = {};
 };
 FieldMenuStatics& FieldMenu();
 
@@ -126,6 +129,13 @@ bool SwapPartyOrder(CMenuVqDX& view);
 void ToggleRow(CMenuVqDX& view);
 void DrawQuitWindow(CMenuVqDX& view);
 void RunQuitStep(CMenuVqDX& view);
+
+// Every row applied and the page drawn, each frame the page is shown.
+void ApplySettingsPage(CMenuVqDX& view);
+void DrawSettingsPageTexts(CMenuVqDX& view);
+void DrawSettingsPageValues(CMenuVqDX& view);
+// False when the chosen slot could not be written (the box has been shown).
+bool SaveToSlot(CMenuVqDX& view);
 
 // The six lines of level, experience and pools, and the eleven values, of
 // the equipment and status pages.

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kRepeatFastStep = 16;
 constexpr int kPulseStep = 4;
-constexpr int kListColumns = 3;
 
 void Sound(CXa2* sound) {
     if (sound) sound->PlaySe(kWindowSound);

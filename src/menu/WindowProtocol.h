@@ -81,6 +81,9 @@ int StepPartyCursor(int cursor, int delta, const GameVariables& vars);
 // The first present party position, or `none` when nobody is present.
 int FirstPresentMember(const GameVariables& vars, int none = 0);
 
+// Entries per row of every scrolled list.
+constexpr int kListColumns = 3;
+
 // A list of `positions` entries shown `rows` rows of 3 at a time: the list
 // top (a multiple of 3, 0 .. positions - 3 x rows) and the row cursor. Up on
 // the first row scrolls the top, at top 0 it wraps to the last page's last
