@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/BattleTerms.h"
+#include "battle/BattlerStats.h"
 #include "battle/CObjectVqDXBtl.h"
 #include "battle/CallRolls.h"
 #include "data/BattleSceneEntity.h"
@@ -143,17 +144,7 @@ void CObjectVqDXBtl::BuildMember(int m) {
     b.mp = ch.mp;
     b.speed = ch.battleSpeed == 0 ? 1 : ch.battleSpeed;
     b.baseSpeed = b.speed;
-    b.power = b.basePower = ch.attack;
-    b.defence = b.baseDefence = ch.defence;
-    b.evasion = ch.evasion;
-    b.accuracy = ch.accuracy;
-    b.magicPower = b.baseMagicPower = ch.magicPower;
-    b.magicDefence = b.baseMagicDefence = ch.magicDefence;
-    b.magicResist = ch.resist;
-    b.magicAccuracy = ch.magicAccuracy;
-    b.critRate = ch.criticalRate;
-    b.actionCode = ch.spare26[0];
-    std::memcpy(b.armourCodes, ch.spare26 + 1, sizeof b.armourCodes);
+    LoadBattlerStats(b, ch);
     b.poisoned = ch.status[kPoison];
     b.paralysed = ch.status[kParalysis];
     b.asleep = ch.status[kSleep];
@@ -188,20 +179,7 @@ void CObjectVqDXBtl::BuildEnemy(int e, int formation) {
     b.en = s.en;
     b.speed = b.baseSpeed = s.speed;
     b.extraActions = e == 0 && IsBossFormation(formation) ? 1 : 0;
-    b.power = b.basePower = s.power;
-    b.defence = b.baseDefence = s.defence;
-    b.magicPower = b.baseMagicPower = s.magicPower;
-    b.magicDefence = b.baseMagicDefence = s.magicDefence;
-    b.evasion = s.evasion;
-    b.accuracy = s.accuracy;
-    b.magicResist = s.magicResist;
-    b.magicAccuracy = s.magicAccuracy;
-    b.critRate = s.critRate;
-    b.actionCode = s.attackCode;
-    b.attackCode = s.attackCode;
-    b.weakCode = s.weakCode;
-    b.resistCode = s.resistCode;
-    b.nullifyCode = s.nullifyCode;
+    LoadBattlerStats(b, s);
     b.absent = 0;
     b.colour = kOpaqueWhite;
     if (v.formationFlag[formation] == kFlagHumanoid) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "battle/BattleTerms.h"
+#include "battle/BattlerStats.h"
 #include "battle_scene/CObjectVqDXBtl30.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
@@ -34,37 +35,6 @@ void ClampPools(Battler& b) {
     if (b.en < 0) b.en = 0;
 }
 
-// Every raised or lowered stat back to the character's own.
-void ReloadStats(PartyBattler& b, const CharacterRecord& ch) {
-    b.power = b.basePower = ch.attack;
-    b.defence = b.baseDefence = ch.defence;
-    b.evasion = ch.evasion;
-    b.accuracy = ch.accuracy;
-    b.magicPower = b.baseMagicPower = ch.magicPower;
-    b.magicDefence = b.baseMagicDefence = ch.magicDefence;
-    b.magicResist = ch.resist;
-    b.magicAccuracy = ch.magicAccuracy;
-    b.critRate = ch.criticalRate;
-    b.actionCode = ch.spare26[0];
-    std::memcpy(b.armourCodes, ch.spare26 + 1, sizeof b.armourCodes);
-}
-
-void ReloadStats(EnemyBattler& b, const MonsterStats& s) {
-    b.power = b.basePower = s.power;
-    b.defence = b.baseDefence = s.defence;
-    b.magicPower = b.baseMagicPower = s.magicPower;
-    b.magicDefence = b.baseMagicDefence = s.magicDefence;
-    b.evasion = s.evasion;
-    b.accuracy = s.accuracy;
-    b.magicResist = s.magicResist;
-    b.magicAccuracy = s.magicAccuracy;
-    b.critRate = s.critRate;
-    b.actionCode = b.attackCode = s.attackCode;
-    b.weakCode = s.weakCode;
-    b.resistCode = s.resistCode;
-    b.nullifyCode = s.nullifyCode;
-}
-
 }  // namespace
 
 void CObjectVqDXBtl30::UpdateBattlers() {
@@ -93,7 +63,7 @@ void CObjectVqDXBtl30::UpdateBattlers() {
         b.knockedOut = 1;
         ClearAilments(b);
         const int c = v.partyOrder[m];
-        if (c >= 0 && c < kCharacterCount) ReloadStats(b, mapScene->GetCharacters()[c]);
+        if (c >= 0 && c < kCharacterCount) LoadBattlerStats(b, mapScene->GetCharacters()[c]);
     }
 
     const int f = v.battleFormation;
@@ -107,7 +77,7 @@ void CObjectVqDXBtl30::UpdateBattlers() {
             ClearAilments(b);
             const int monster = f >= 0 && f < kFormationCount ? v.EncounterFormation[f][e] - 1 : -1;
             if (monster >= 0 && monster < kMonsterCount)
-                ReloadStats(b, mapScene->GetMonsterStats()[monster]);
+                LoadBattlerStats(b, mapScene->GetMonsterStats()[monster]);
         }
     }
 

@@ -8,22 +8,14 @@
 #include "data/MapSceneEntity.h"
 #include "menu/CMenuVqDX.h"
 #include "menu/FieldItemEffects.h"
+#include "menu/FieldListPage.h"
 #include "menu/FieldMenu.h"
 #include "menu/Inventory.h"
 #include "menu/WindowProtocol.h"
 
 namespace {
 
-constexpr int kPageX = 304;
-constexpr int kPageW = 879;
-constexpr int kHeaderH = 76;
-constexpr int kListY = 76;
-constexpr int kListH = 604;
-constexpr int kBarX = 312;
-constexpr int kColumnPitch = 288;
-constexpr int kBarY = 86;
-constexpr int kBarW = 272;
-constexpr int kRowPitch = 20;
+using namespace fieldlist;
 
 constexpr int kActionX = 304;
 constexpr int kActionY = 680;
