@@ -58,6 +58,8 @@ class CObjectVqDXBtl20 {
 
     // The magic and item blocks, filled with the magic and item rules.
     void ResolveMagicAndItems(Turn& t, int block, CallRolls& rolls);
+    void MemberCasts(Turn& t, int block, CallRolls& rolls);  // blocks 2, 4, 7, 9
+    void EnemyCasts(Turn& t, int block, CallRolls& rolls);   // blocks 12, 14, 17, 19
 
     int ApplyMagicParty(int target, bool toEnemy, bool allTargets);
     int ApplyMagicEnemy(int target, bool toParty, bool allTargets);
