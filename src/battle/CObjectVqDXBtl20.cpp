@@ -93,8 +93,7 @@ bool CObjectVqDXBtl20::EnemyBlockOpen(const Turn& t) const {
            battleScene->enemyBattlers[t.actor - kFirstEnemyId].knockedOut == 0;
 }
 
-// Even blocks cast, odd blocks use items (which resolve nothing yet: their
-// turns run their clock without numbers).
+// The magic and item blocks between the attack blocks.
 void CObjectVqDXBtl20::ResolveMagicAndItems(Turn& t, int block, CallRolls& rolls) {
     switch (block) {
         case 2:
@@ -108,6 +107,18 @@ void CObjectVqDXBtl20::ResolveMagicAndItems(Turn& t, int block, CallRolls& rolls
         case 17:
         case 19:
             EnemyCasts(t, block, rolls);
+            break;
+        case 3:
+        case 5:
+        case 8:
+        case 10:
+            MemberUsesItem(t, block, rolls);
+            break;
+        case 13:
+        case 15:
+        case 18:
+        case 20:
+            EnemyUsesItem(t, block, rolls);
             break;
         default:
             break;

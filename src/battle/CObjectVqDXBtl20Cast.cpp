@@ -6,6 +6,7 @@
 #include "battle/BattleTerms.h"
 #include "battle/CObjectVqDXBtl20.h"
 #include "battle/CallRolls.h"
+#include "battle/FallenRules.h"
 #include "battle/MagicKind.h"
 #include "battle/StatRelease.h"
 #include "data/BattleSceneEntity.h"
@@ -17,7 +18,6 @@ constexpr int kCastPhase = 0;
 constexpr int kCastFrame = 1;
 constexpr int kHitPoseEndPhase = 7;
 constexpr int kHitPoseEndFrame = 7;
-constexpr int kReviveRollMax = 8;  // a revive restores 1..9 HP
 
 constexpr int kMarkOtherSide = 1;
 constexpr int kMarkOwnSide = 2;
@@ -40,24 +40,6 @@ int EffectAnchor(int id, int current) {
         default:
             return current;
     }
-}
-
-template <class B>
-bool StonedOtherwiseStanding(const B& b) {
-    return b.stoned == 1 && b.knockedOut == 0 && b.escaped == 0 && b.absent == 0;
-}
-template <class B>
-bool Present(const B& b) {
-    return b.escaped == 0 && b.absent == 0;
-}
-template <class B>
-void ClearSix(B& b) {
-    b.poisoned = b.paralysed = b.asleep = b.confused = b.stoned = b.silenced = 0;
-}
-template <class B>
-void ClearSeven(B& b) {
-    ClearSix(b);
-    b.down = 0;
 }
 
 // Which of the eight blocks runs: the caster's side, the target side and the
@@ -104,16 +86,16 @@ template <class Caster, class Target>
 void Revive(CastContext<Caster, Target>& c, Target& t, int& number) {
     c.caster.acted = 1;
     t.landed = 1;
-    ClearSeven(t);
+    ClearSevenAilments(t);
     t.knockedOut = 0;
-    number = -(c.rolls.Draw(0, kReviveRollMax) + 1);
+    number = ReviveNumber(c.rolls);
 }
 
 template <class Caster, class Target>
 void FullRevive(CastContext<Caster, Target>& c, Target& t, int& number) {
     c.caster.acted = 1;
     t.landed = 1;
-    ClearSeven(t);
+    ClearSevenAilments(t);
     t.knockedOut = 0;
     number = -t.maxHp;
 }
@@ -162,7 +144,7 @@ bool CastOnOne(CastContext<Caster, Target>& c, int& target, const BlockForm& for
         if (kind == kMagicCureStone)
             t.stoned = 0;
         else
-            ClearSix(t);
+            ClearSixAilments(t);
         c.caster.acted = 1;
         t.landed = 1;
         took = 1;
@@ -218,7 +200,7 @@ bool CastOnAll(CastContext<Caster, Target>& c, const BlockForm& form, int& refle
             if (kind == kMagicCureStone)
                 t.stoned = 0;
             else
-                ClearSix(t);
+                ClearSixAilments(t);
             c.caster.acted = 1;
             t.landed = 1;
         }
