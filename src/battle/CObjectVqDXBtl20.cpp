@@ -93,6 +93,34 @@ bool CObjectVqDXBtl20::EnemyBlockOpen(const Turn& t) const {
            battleScene->enemyBattlers[t.actor - kFirstEnemyId].knockedOut == 0;
 }
 
-// Magic and items resolve nothing yet: their turns run their clock without
-// numbers.
-void CObjectVqDXBtl20::ResolveMagicAndItems(Turn&, int, CallRolls&) {}
+// The magic and item blocks between the attack blocks.
+void CObjectVqDXBtl20::ResolveMagicAndItems(Turn& t, int block, CallRolls& rolls) {
+    switch (block) {
+        case 2:
+        case 4:
+        case 7:
+        case 9:
+            MemberCasts(t, block, rolls);
+            break;
+        case 12:
+        case 14:
+        case 17:
+        case 19:
+            EnemyCasts(t, block, rolls);
+            break;
+        case 3:
+        case 5:
+        case 8:
+        case 10:
+            MemberUsesItem(t, block, rolls);
+            break;
+        case 13:
+        case 15:
+        case 18:
+        case 20:
+            EnemyUsesItem(t, block, rolls);
+            break;
+        default:
+            break;
+    }
+}

@@ -7,6 +7,7 @@ class System;
 class MapSceneEntity;
 class BattleSceneEntity;
 class CallRolls;
+struct PartyBattler;
 
 class CObjectVqDXBtl20 {
   public:
@@ -33,6 +34,12 @@ class CObjectVqDXBtl20 {
     int ApplyMagicEnemyToEnemy(int target);
     int ApplyMagicEnemyToEnemyAll(int target);
 
+    // The user's current item on one target: 1 in every case.
+    int ApplyItemPartyToEnemy(int target);
+    int ApplyItemPartyToParty(int target);
+    int ApplyItemEnemyToParty(int target);
+    int ApplyItemEnemyToEnemy(int target);
+
     CXa2* sound;
     System* system;
     MapSceneEntity* mapScene;
@@ -58,6 +65,12 @@ class CObjectVqDXBtl20 {
 
     // The magic and item blocks, filled with the magic and item rules.
     void ResolveMagicAndItems(Turn& t, int block, CallRolls& rolls);
+    void MemberCasts(Turn& t, int block, CallRolls& rolls);     // blocks 2, 4, 7, 9
+    void EnemyCasts(Turn& t, int block, CallRolls& rolls);      // blocks 12, 14, 17, 19
+    void MemberUsesItem(Turn& t, int block, CallRolls& rolls);  // blocks 3, 5, 8, 10
+    void EnemyUsesItem(Turn& t, int block, CallRolls& rolls);   // blocks 13, 15, 18, 20
+    // A member's consumable item: false when its inventory entry is empty.
+    bool TakeStock(const PartyBattler& user);
 
     int ApplyMagicParty(int target, bool toEnemy, bool allTargets);
     int ApplyMagicEnemy(int target, bool toParty, bool allTargets);

@@ -6,6 +6,7 @@
 #include "battle/CObjectVqDXBtl20.h"
 #include "battle/CallRolls.h"
 #include "battle/MagicKind.h"
+#include "battle/StatRelease.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
 
@@ -175,11 +176,7 @@ int ApplyEffect(const Cast& c, Caster& caster, Target& target, int& slot, Battle
         case kMagicRelease:
             caster.acted = 1;
             target.landed = 1;
-            for (int kind : {kMagicPowerUp, kMagicDefenceUp, kMagicSpeedUp, kMagicMagicPowerUp,
-                             kMagicMagicDefenceUp})
-                Restore(Row(target, kind));
-            target.barrier = 0;
-            target.reflect = 0;
+            ReleaseStats(target);
             return 1;
         case kMagicBarrier:
         case kMagicReflect:

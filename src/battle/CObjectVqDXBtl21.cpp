@@ -3,11 +3,14 @@
 #include "battle/CObjectVqDXBtl21.h"
 
 #include "app/Game.h"
+#include "battle/AddedAilments.h"
 #include "battle/BattleTerms.h"
 #include "battle/CallRolls.h"
 #include "battle/ElementRelation.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
+
+#include <functional>
 
 namespace {
 
@@ -43,13 +46,16 @@ struct Target {
 
 // One target of a case; whether it was reached, weighed, given its minimum
 // and its HP changed, then floored.
-int Settle(const Action& a, Target t, bool physical, bool drain) {
+// `ailments` rolls the added ailments of an action weighed by elements.
+int Settle(const Action& a, Target t, bool physical, bool drain,
+           const std::function<void()>& ailments) {
     const bool reached = a.acted == 1 && t.landed == 1;
     if (reached) {
         const bool elements = physical || a.attackMagic;
         if (elements) {
             t.number = WeighNumber(t.number, RelationOf(a.actionBits, t.attributes), t.halvings);
             if (t.number < 1) t.number = 1;
+            ailments();
         }
         const bool hpStays = !physical && (a.restoresMp || drain || t.reflects);
         if (!hpStays) t.hp -= t.number;
@@ -133,6 +139,24 @@ void CObjectVqDXBtl21::ApplyActionResult() {
         a.actionBits = enemyWords[e].actionBits;
     }
     const bool critical = *a.critical == 1;
+
+    const int f = v.battleFormation;
+    const int base = AilmentBaseChance(f >= 0 && f < kFormationCount ? v.formationFlag[f] : 0);
+    auto onMember = [&](int m) {
+        return [&, m] {
+            const AilmentRoll r =
+                AilmentsToRoll(a.actionBits, memberWords[m], base, a.allTargets == 1);
+            if (RollAilments(members[m], r, false, rolls)) bc.silenceInflicted = 1;
+        };
+    };
+    auto onEnemy = [&](int e) {
+        return [&, e] {
+            const AilmentRoll r =
+                AilmentsToRoll(a.actionBits, enemyWords[e], base, a.allTargets == 1);
+            if (RollAilments(enemies[e], r, enemies[e].noDownMark == 1, rolls))
+                bc.silenceInflicted = 1;
+        };
+    };
     int& casterRecord0 = memberActs ? members[0].pendingValue : enemies[0].pendingValue;
 
     // The aimed side, as party (true) or enemies (false).
@@ -153,7 +177,7 @@ void CObjectVqDXBtl21::ApplyActionResult() {
             Settle(a,
                    Target{members[0].pendingValue, members[t].hp, members[t].landed, memberWords[t],
                           halvings, false},
-                   true, drain);
+                   true, drain, onMember(t));
         } else {
             const int t = memberActs ? a.foe : a.ally;
             if (!InRange(t, kEnemyCount)) return;
@@ -162,7 +186,7 @@ void CObjectVqDXBtl21::ApplyActionResult() {
             Settle(a,
                    Target{enemies[0].pendingValue, enemies[t].hp, enemies[t].landed, enemyWords[t],
                           halvings, false},
-                   true, drain);
+                   true, drain, onEnemy(t));
         }
         return;
     }
@@ -175,14 +199,14 @@ void CObjectVqDXBtl21::ApplyActionResult() {
             Settle(a,
                    Target{members[0].pendingValue, members[t].hp, members[t].landed, memberWords[t],
                           defends(t) ? 1 : 0, false},
-                   false, drain);
+                   false, drain, onMember(t));
         } else {
             const int t = memberActs ? a.foe : a.ally;
             if (!InRange(t, kEnemyCount)) return;
             Settle(a,
                    Target{enemies[0].pendingValue, enemies[t].hp, enemies[t].landed, enemyWords[t],
                           guards(enemies[t]) ? 1 : 0, false},
-                   false, drain);
+                   false, drain, onEnemy(t));
         }
         return;
     }
@@ -201,7 +225,7 @@ void CObjectVqDXBtl21::ApplyActionResult() {
             const int reached = Settle(a,
                                        Target{t.pendingValue, t.hp, t.landed, memberWords[m],
                                               1 + (defends(m) ? 1 : 0), t.reflect == 1},
-                                       false, drain);
+                                       false, drain, onMember(m));
             recoil(reached, t.pendingValue);
         }
     } else {
@@ -211,9 +235,19 @@ void CObjectVqDXBtl21::ApplyActionResult() {
             const int reached = Settle(a,
                                        Target{t.pendingValue, t.hp, t.landed, enemyWords[e],
                                               1 + (guards(t) ? 1 : 0), t.reflect == 1},
-                                       false, drain);
+                                       false, drain, onEnemy(e));
             recoil(reached, t.pendingValue);
         }
     }
-    (void)rolls;
+    // A reflected all-target spell on the other side comes back on its
+    // caster as the first reached target's number.
+    int* casterHp = nullptr;
+    if (memberActs && !atParty && bc.memberAllReflectedByEnemy == 1)
+        casterHp = &members[bc.actorId].hp;
+    if (!memberActs && atParty && bc.enemyAllReflectedByMember == 1)
+        casterHp = &enemies[bc.actorId - kFirstEnemyId].hp;
+    if (casterHp != nullptr) {
+        *casterHp -= casterRecord0;
+        if (*casterHp < 0) *casterHp = 0;
+    }
 }
