@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "battle/BattleTerms.h"
 #include "battle/BattleTestSupport.h"
 #include "battle/CObjectVqDXBtl.h"
+#include "battle/MagicKind.h"
 #include "battle_scene/CMenuVqDXBtl.h"
+#include "battle_scene/RunBattleFrame.h"
+#include "data/ItemUseType.h"
 #include "menu/WindowProtocol.h"
 #include "render/TextureSlots.h"
 
@@ -452,12 +457,20 @@ namespace {
 class BattleMenuFlowTest : public BattleMenuListTest {
   protected:
     void Run(int buttons = 0, int directions = 0) {
+        if (wholeFrame) {
+            Hold(buttons, directions);
+            RunBattleFrame();
+            return;
+        }
         Frame(buttons, directions);
         ClearSprites();
         CMenuVqDXBtl().DrawBattleMenu();
     }
+    // The battle's whole frame (rules, resolver, applier, HUD) in place of
+    // the menu alone.
+    bool wholeFrame = false;
     void RunUntil(int wanted, int buttons = 0, int directions = 0) {
-        for (int i = 0; i < 60 && phase() != wanted; ++i) Run(buttons, directions);
+        for (int i = 0; i < 600 && phase() != wanted; ++i) Run(buttons, directions);
         ASSERT_EQ(phase(), wanted);
     }
     // From the member's command window to the target choice through the list.
@@ -510,6 +523,65 @@ TEST_F(BattleMenuFlowTest, OneHeroHealsAnotherWithASpellTheNextUsesAnItemOnTheSa
     EXPECT_EQ(member(1).inventorySlot, 0);
     EXPECT_EQ(member(1).allyTarget[0], 1);
     EXPECT_EQ(member(1).ownSide[0], 1);
+}
+
+TEST_F(BattleMenuFlowTest, TheRoundHealsTheHurtHeroInTheHudAndUsesUpOneConsumable) {
+    GameTables& t = tables();
+    Magic(12, 2, kMagicHeal, 3);
+    t.magic[12].power = 2;
+    t.learnedMagicCount[40] = 1;
+    t.LearnedMagicList[40][0].magicId = 12;
+    Item(2, 1, kUseHealOne);
+    t.items[2].power = 20;
+    t.items[2].consumable = 1;
+    t.inventoryCount = 1;
+    t.inventory[0].itemId = 2;
+    t.itemCounts[0] = 3;
+    member(0).magicPower = 10;
+    member(1).hp = Character(1).hp = 30;
+    FixedSeedRolls rolls(7);
+    game->rolls = &rolls;
+    wholeFrame = true;
+
+    PickFromList(kCommandMagic);
+    Run(0, kDown);
+    Run();
+    Run(kConfirm);
+    RunUntil(kPhaseClosed);
+    PickFromList(kCommandItem);
+    Run(kConfirm);
+    RunUntil(kPhaseClosed);
+    ASSERT_EQ(member(0).allyTarget[0], 1);
+    ASSERT_EQ(member(1).allyTarget[0], 1);
+    for (int m = 2; m < kPartyCount; ++m) {
+        RunUntil(kPhaseCommand);
+        battlemenu::CommandCursor(menu()) = kCommandDefend;
+        Run(kConfirm);
+        RunUntil(kPhaseClosed);
+    }
+    // Whatever the monsters do in between, each heal shows as a rise of the
+    // hero's HP, and the HUD shows the new value in the same frame.
+    int rises = 0, last = member(1).hp;
+    bool started = false;
+    for (int i = 0; i < 3000; ++i) {
+        Run();
+        started |= vars().battleRoundRunning == 1;
+        if (member(1).hp > last) {
+            ++rises;
+            char16_t want[32];
+            char line[32];
+            std::snprintf(line, sizeof line, "HP %5d/%5d", member(1).hp, member(1).maxHp);
+            for (int k = 0; k < 32; ++k) want[k] = static_cast<char16_t>(line[k]);
+            EXPECT_EQ(std::u16string(vars().HudLines[3 * 1 + 1]), std::u16string(want));
+        }
+        last = member(1).hp;
+        if (started && vars().battleRoundRunning == 0) break;
+    }
+    ASSERT_TRUE(started);
+    EXPECT_EQ(vars().battleRoundRunning, 0);
+    EXPECT_EQ(rises, 2);
+    EXPECT_EQ(t.itemCounts[0], 2);
+    EXPECT_EQ(t.inventory[0].itemId, 2);
 }
 
 }  // namespace
