@@ -4,66 +4,132 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/FrameDump.h"
 #include "platform/Gpu.h"
+#include "platform/GpuGl.h"
 
 namespace gpu {
 namespace {
 
+// Every texture of one size and format lives in a layer of one array texture,
+// and each vertex carries its quad's layer and blend weights in a stream of
+// its own beside the sprite vertices, so that neither a change of slot nor a
+// change of factor breaks a run of quads into several draws.
+//
 // Alpha-to-coverage on a one-sample target keeps only texels of alpha 0.5 and
 // up; OpenGL ignores coverage without multisampling, so the pixel shader
 // discards the rest itself. The colour is carried by the blend factor alone.
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 colour;
 layout(location = 2) in vec2 texcoord;
+layout(location = 3) in uint layerWord;
+layout(location = 4) in vec4 weight;
 out vec2 uv;
-out vec4 tint;
+flat out float layer;
+flat out uint weighByTexel;
+flat out vec4 blendWeight;
 void main() {
-    gl_Position = vec4(position, 1.0);
+    // The quad of an empty slot shrinks to a point off the screen.
+    gl_Position = (layerWord & 0x80000000u) != 0u ? vec4(2.0, 2.0, 0.0, 1.0)
+                                                  : vec4(position, 1.0);
     uv = texcoord;
-    tint = colour;
+    layer = float(layerWord & 0xFFFFu);
+    weighByTexel = layerWord & 0x40000000u;
+    blendWeight = weight;
 }
 )";
-constexpr const char* kPixelShader = R"(#version 330 core
+constexpr const char* kPixelShader = R"(
+#ifdef LAYERED
+uniform sampler2DArray tex;
+#else
 uniform sampler2D tex;
+#endif
 in vec2 uv;
-in vec4 tint;
-out vec4 fragColour;
+flat in float layer;
+flat in uint weighByTexel;
+flat in vec4 blendWeight;
+layout(location = 0, index = 0) out vec4 fragColour;
+layout(location = 0, index = 1) out vec4 fragWeight;
 void main() {
+#ifdef LAYERED
+    vec4 texel = texture(tex, vec3(uv, layer));
+#else
     vec4 texel = texture(tex, uv);
+#endif
     if (texel.a < 0.5) discard;
     fragColour = texel;
+    fragWeight = weighByTexel != 0u ? vec4(texel.a) : blendWeight;
 }
 )";
+constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kLayered = "#define LAYERED 1\n";
 
-// Colour factors of blend states 0..5 (alpha: one, zero).
+// The layer word of a vertex: the layer in the low bits, and two flags.
+constexpr uint32_t kLayerEmpty = 0x80000000u;         // the quad draws nothing
+constexpr uint32_t kLayerWeighByTexel = 0x40000000u;  // weights: the texel's alpha
+constexpr uint32_t kLayerMask = 0xFFFFu;
+
+// What the vertex stream beside the sprite vertices holds for each vertex.
+struct LayerVertex {
+    uint32_t word;
+    float weight[4];  // the second output of the pixel shader
+};
+
+// Blend functions (colour; alpha is one, zero). 0..5 are the device's blend
+// states as named, taking the factor from the blend constant. The weighted
+// ones take it from the pixel shader's second output, which the stream beside
+// the vertices fills per quad: states that give the same pixels through them
+// share one function, so a change between them or of their factor is free.
 struct BlendFuncs {
     GLenum src, dst;
 };
-constexpr BlendFuncs kBlendStates[6] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_COLOR},
-    {GL_CONSTANT_COLOR, GL_ZERO},           {GL_SRC_ALPHA, GL_DST_COLOR},
-    {GL_CONSTANT_COLOR, GL_DST_COLOR},      {GL_ONE_MINUS_CONSTANT_COLOR, GL_DST_COLOR},
+constexpr int kNamedStates = 6;
+constexpr int kFuncsNone = 6;                // a state that was never made: no blending
+constexpr int kFuncsWeighted = 7;            // states 0, 2, and 1 with a grey factor
+constexpr int kFuncsWeightedPerChannel = 8;  // state 1 with any factor
+constexpr int kFuncsWeightedOverDest = 9;    // state 5
+constexpr BlendFuncs kBlendFuncs[10] = {
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_CONSTANT_COLOR, GL_ONE_MINUS_CONSTANT_COLOR},
+    {GL_CONSTANT_COLOR, GL_ZERO},
+    {GL_SRC_ALPHA, GL_DST_COLOR},
+    {GL_CONSTANT_COLOR, GL_DST_COLOR},
+    {GL_ONE_MINUS_CONSTANT_COLOR, GL_DST_COLOR},
+    {GL_ONE, GL_ZERO},
+    {GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_ALPHA},
+    {GL_SRC1_COLOR, GL_ONE_MINUS_SRC1_COLOR},
+    {GL_ONE_MINUS_SRC1_COLOR, GL_DST_COLOR},
 };
+bool UsesConstant(int funcs) {
+    return funcs == 1 || funcs == 2 || funcs == 4 || funcs == 5;
+}
 
 // Hardware, software (stands for WARP), then whatever the driver offers.
 constexpr int kAcceleratedVisual[3] = {1, 0, -1};
 constexpr int kGlMajor = 3, kGlMinor = 3;
 constexpr int kFallbackWidth = 1280, kFallbackHeight = 720;
 constexpr int kVertexStride = sizeof(Vertex);
+constexpr int kLayerStride = sizeof(LayerVertex);
 constexpr int kStripIndicesPerQuad = 4;
 constexpr int kListIndicesPerQuad = 6;
 constexpr int kQuadCount = kVertexCount / kStripIndicesPerQuad;
 // The two triangles of a four-index strip, in the order the strip draws them.
 constexpr int kStripToList[kListIndicesPerQuad] = {0, 1, 2, 2, 1, 3};
+// Layers of a new array texture; it doubles as slots fill it.
+constexpr int kFirstLayers = 8;
 
-GLuint Compile(GLenum kind, const char* text) {
+struct TexelFormat {
+    GLenum internal, format, type;
+};
+constexpr TexelFormat kTexel16 = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+constexpr TexelFormat kTexel32 = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+
+GLuint Compile(GLenum kind, const char* text, bool layered) {
     GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &text, nullptr);
+    const char* parts[3] = {kVersion, layered ? kLayered : "", text};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -79,7 +145,10 @@ GLuint Compile(GLenum kind, const char* text) {
 
 class GlDevice final : public Device {
   public:
-    explicit GlDevice(SDL_Window* window) : window_(window) {}
+    // Batched: textures in array layers, runs of quads as one draw. Otherwise
+    // the plain form every picture of the batched one must equal.
+    GlDevice(SDL_Window* window, bool batched)
+        : window_(window), batched_(batched), layerVertices_(kVertexCount) {}
     ~GlDevice() override = default;  // releases nothing, as the renderer asks
 
     int Create(const uint32_t* indices, const Vertex* vertices) override {
@@ -108,9 +177,9 @@ class GlDevice final : public Device {
         glDisable(GL_DEPTH_TEST);
         glViewport(0, 0, width_, height_);
 
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, batched_);
         if (!vs) return kShaderMissing;
-        GLuint ps = Compile(GL_FRAGMENT_SHADER, kPixelShader);
+        GLuint ps = Compile(GL_FRAGMENT_SHADER, kPixelShader, batched_);
         if (!ps) {
             glDeleteShader(vs);
             return kShaderMissing;
@@ -146,6 +215,17 @@ class GlDevice final : public Device {
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kVertexStride,
                               reinterpret_cast<void*>(offsetof(Vertex, u)));
+        std::fill(layerVertices_.begin(), layerVertices_.end(), LayerVertex{kLayerEmpty, {}});
+        glGenBuffers(1, &layerVbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(LayerVertex) * kVertexCount, layerVertices_.data(),
+                     GL_DYNAMIC_DRAW);
+        glEnableVertexAttribArray(3);
+        glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, kLayerStride,
+                               reinterpret_cast<void*>(offsetof(LayerVertex, word)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, kLayerStride,
+                              reinterpret_cast<void*>(offsetof(LayerVertex, weight)));
 
         // The strip of each quad as a triangle pair, so that a run of quads is
         // one draw.
@@ -170,16 +250,12 @@ class GlDevice final : public Device {
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
         glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_R, GL_REPEAT);
         glBindSampler(0, sampler_);
-
-        // Bound for empty slots: every texel is discarded, as an unbound
-        // resource reads zero.
-        const uint32_t clearTexel = 0;
         glActiveTexture(GL_TEXTURE0);
-        glGenTextures(1, &empty_);
-        glBindTexture(GL_TEXTURE_2D, empty_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &clearTexel);
-        boundTexture_ = empty_;
+
+        GLint layers = 1;
+        if (batched_) glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+        maxLayers_ = std::clamp<int>(layers, 1, static_cast<int>(kLayerMask) + 1);
+        canGrow_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
         return 1;
     }
 
@@ -190,9 +266,11 @@ class GlDevice final : public Device {
         if (MakeCurrent()) {
             glFlush();
             for (int i = kSlotCount - 1; i >= 0; --i) ReleaseTexture(i);
-            if (empty_) glDeleteTextures(1, &empty_);
+            for (Page& page : pages_)
+                if (page.texture) glDeleteTextures(1, &page.texture);
             if (sampler_) glDeleteSamplers(1, &sampler_);
             if (ibo_) glDeleteBuffers(1, &ibo_);
+            if (layerVbo_) glDeleteBuffers(1, &layerVbo_);
             if (vbo_) glDeleteBuffers(1, &vbo_);
             if (vao_) glDeleteVertexArrays(1, &vao_);
             if (program_) glDeleteProgram(program_);
@@ -206,15 +284,15 @@ class GlDevice final : public Device {
 
     void ResetHandles() override {
         context_ = nullptr;
-        fbo_ = colour_ = program_ = vao_ = vbo_ = ibo_ = sampler_ = empty_ = 0;
-        std::memset(textures_, 0, sizeof textures_);
-        holders_.clear();
+        fbo_ = colour_ = program_ = vao_ = vbo_ = layerVbo_ = ibo_ = sampler_ = 0;
+        std::fill(std::begin(slots_), std::end(slots_), SlotRef{});
+        pages_.clear();
         swapInterval_ = -1;
         robust_ = false;
         drawing_ = false;
         pendingQuads_ = 0;
         boundTexture_ = 0;
-        blendState_ = -1;
+        blendFuncs_ = -1;
     }
 
     bool IsCreated() const override { return context_ != nullptr; }
@@ -224,28 +302,26 @@ class GlDevice final : public Device {
         if (slot < 0 || slot >= kSlotCount || !MakeCurrent()) return false;
         ReleaseTexture(slot);
         FlushQuads();
+        if (width <= 0 || height <= 0 || !texels) return false;
         while (glGetError() != GL_NO_ERROR) {
         }
-        GLuint t = 0;
-        glActiveTexture(GL_TEXTURE0);
-        glGenTextures(1, &t);
-        BindTexture(t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        const TexelFormat& texel = format == Format::B5G5R5A1 ? kTexel16 : kTexel32;
+        const SlotRef ref = AllocateLayer(texel, width, height);
+        if (ref.page < 0) return false;
+        const Page& page = pages_[ref.page];
+        BindTexture(page.target, page.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (format == Format::B5G5R5A1) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA,
-                         GL_UNSIGNED_SHORT_1_5_5_5_REV, texels);
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         texels);
-        }
+        if (page.target == GL_TEXTURE_2D_ARRAY)
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, ref.layer, width, height, 1, texel.format,
+                            texel.type, texels);
+        else
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, texel.format, texel.type,
+                            texels);
+        slots_[slot] = ref;
         if (glGetError() != GL_NO_ERROR) {
-            glDeleteTextures(1, &t);
-            boundTexture_ = 0;
+            ReleaseTexture(slot);
             return false;
         }
-        textures_[slot] = t;
-        holders_[t] = 1;
         return true;
     }
 
@@ -254,28 +330,28 @@ class GlDevice final : public Device {
             return slot == from && HasTexture(slot);
         if (!MakeCurrent()) return false;
         ReleaseTexture(slot);
-        const GLuint t = textures_[from];
-        if (!t) return false;
-        textures_[slot] = t;
-        ++holders_[t];
+        const SlotRef ref = slots_[from];
+        if (ref.page < 0) return false;
+        slots_[slot] = ref;
+        ++pages_[ref.page].holders[ref.layer];
         return true;
     }
 
     void ReleaseTexture(int slot) override {
-        if (slot < 0 || slot >= kSlotCount || !textures_[slot] || !MakeCurrent()) return;
+        if (!HasTexture(slot) || !MakeCurrent()) return;
         FlushQuads();
-        const GLuint t = textures_[slot];
-        textures_[slot] = 0;
+        const SlotRef ref = slots_[slot];
+        slots_[slot] = SlotRef{};
         // A texture other slots share stays until the last of them lets go.
-        auto held = holders_.find(t);
-        if (held != holders_.end() && --held->second > 0) return;
-        if (held != holders_.end()) holders_.erase(held);
-        if (boundTexture_ == t) boundTexture_ = 0;
-        glDeleteTextures(1, &t);
+        Page& page = pages_[ref.page];
+        if (--page.holders[ref.layer] > 0 || --page.used > 0 || batched_) return;
+        if (boundTexture_ == page.texture) boundTexture_ = 0;
+        glDeleteTextures(1, &page.texture);
+        page = Page{};
     }
 
     bool HasTexture(int slot) const override {
-        return slot >= 0 && slot < kSlotCount && textures_[slot] != 0;
+        return slot >= 0 && slot < kSlotCount && slots_[slot].page >= 0;
     }
 
     void UploadVertices(const Vertex* vertices, size_t count) override {
@@ -306,31 +382,71 @@ class GlDevice final : public Device {
 
     void SetBlend(int state, const float factor[4]) override {
         if (!drawing_) return;
-        if (state == blendState_ && std::memcmp(factor, blendFactor_, sizeof blendFactor_) == 0)
+        int funcs = state >= 0 && state < kNamedStates ? state : kFuncsNone;
+        weighByTexel_ = false;
+        std::copy(factor, factor + 3, weight_);
+        weight_[3] = 1;
+        if (batched_) {
+            // With the texels that pass the alpha test opaque, these states
+            // give the same pixels through the weighted functions.
+            const bool grey = factor[0] == factor[1] && factor[1] == factor[2];
+            switch (state) {
+                case 0:
+                    funcs = kFuncsWeighted;
+                    weighByTexel_ = true;
+                    break;
+                case 1:
+                    funcs = grey ? kFuncsWeighted : kFuncsWeightedPerChannel;
+                    weight_[3] = factor[0];
+                    break;
+                case 2:
+                    funcs = kFuncsWeighted;
+                    break;
+                case 5:
+                    funcs = kFuncsWeightedOverDest;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (funcs == blendFuncs_ &&
+            (!UsesConstant(funcs) || std::memcmp(factor, blendFactor_, sizeof blendFactor_) == 0))
             return;
         FlushQuads();
-        ApplyBlend(state, factor);
+        ApplyBlend(funcs, factor);
     }
 
     void BindSlot(int slot) override {
         if (!drawing_) return;
-        const GLuint texture = HasTexture(slot) ? textures_[slot] : empty_;
-        if (texture == boundTexture_) return;
+        // An empty slot draws nothing: what is bound can stay.
+        if (!HasTexture(slot)) {
+            layerWord_ = kLayerEmpty;
+            return;
+        }
+        const SlotRef ref = slots_[slot];
+        layerWord_ = static_cast<uint32_t>(ref.layer);
+        const Page& page = pages_[ref.page];
+        if (page.texture == boundTexture_) return;
         FlushQuads();
-        BindTexture(texture);
+        BindTexture(page.target, page.texture);
     }
 
     // Neighbouring quads under the same state go out as one draw, in order.
     void DrawQuad(uint32_t firstIndex) override {
         if (!drawing_) return;
         const uint32_t quad = firstIndex / kStripIndicesPerQuad;
-        if (pendingQuads_ > 0 && quad == firstPendingQuad_ + pendingQuads_) {
+        if (quad >= static_cast<uint32_t>(kQuadCount)) return;
+        LayerVertex v{layerWord_ | (weighByTexel_ ? kLayerWeighByTexel : 0u), {}};
+        std::copy(weight_, weight_ + 4, v.weight);
+        std::fill_n(layerVertices_.begin() + quad * kStripIndicesPerQuad, kStripIndicesPerQuad, v);
+        if (batched_ && pendingQuads_ > 0 && quad == firstPendingQuad_ + pendingQuads_) {
             ++pendingQuads_;
             return;
         }
         FlushQuads();
         firstPendingQuad_ = quad;
         pendingQuads_ = 1;
+        if (!batched_) FlushQuads();
     }
 
     Status Present(bool vsync) override {
@@ -398,28 +514,120 @@ class GlDevice final : public Device {
     }
 
   private:
-    void ApplyBlend(int state, const float factor[4]) {
-        blendState_ = state;
+    // One texture object: an array of same-sized layers when batched, a
+    // single texture otherwise. A page whose layers are all free keeps its
+    // storage for the textures that come next.
+    struct Page {
+        GLenum target = 0;
+        GLuint texture = 0;  // 0: the entry is free
+        GLenum internal = 0;
+        int width = 0, height = 0;
+        int used = 0;              // layers held by at least one slot
+        std::vector<int> holders;  // slots holding each layer
+    };
+    struct SlotRef {
+        int page = -1;  // -1: the slot is empty
+        int layer = 0;
+    };
+
+    // A free layer for a texture of this size and format, in an array that
+    // holds the same or in a new one; {-1} when the driver refuses.
+    SlotRef AllocateLayer(const TexelFormat& texel, int width, int height) {
+        if (batched_) {
+            for (size_t p = 0; p < pages_.size(); ++p) {
+                Page& page = pages_[p];
+                if (!page.texture || page.internal != texel.internal || page.width != width ||
+                    page.height != height)
+                    continue;
+                auto free = std::find(page.holders.begin(), page.holders.end(), 0);
+                if (free == page.holders.end() && Grow(page, texel))
+                    free = page.holders.begin() + page.used;
+                if (free == page.holders.end()) continue;
+                return Hold(static_cast<int>(p), static_cast<int>(free - page.holders.begin()));
+            }
+        }
+        Page page;
+        page.target = batched_ ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
+        page.internal = texel.internal;
+        page.width = width;
+        page.height = height;
+        const int layers = batched_ ? std::min(kFirstLayers, maxLayers_) : 1;
+        page.texture = MakeStorage(page.target, texel, width, height, layers);
+        if (!page.texture) return {};
+        page.holders.assign(layers, 0);
+        auto entry = std::find_if(pages_.begin(), pages_.end(),
+                                  [](const Page& p) { return p.texture == 0; });
+        if (entry == pages_.end()) entry = pages_.insert(pages_.end(), Page{});
+        *entry = std::move(page);
+        return Hold(static_cast<int>(entry - pages_.begin()), 0);
+    }
+
+    SlotRef Hold(int page, int layer) {
+        pages_[page].holders[layer] = 1;
+        ++pages_[page].used;
+        return {page, layer};
+    }
+
+    // Twice the layers, the old ones copied over; false when the array is
+    // as large as the driver allows or cannot be copied.
+    bool Grow(Page& page, const TexelFormat& texel) {
+        const int layers = static_cast<int>(page.holders.size());
+        const int grown = std::min(layers * 2, maxLayers_);
+        if (!canGrow_ || grown <= layers) return false;
+        const GLuint texture = MakeStorage(page.target, texel, page.width, page.height, grown);
+        if (!texture) return false;
+        glCopyImageSubData(page.texture, page.target, 0, 0, 0, 0, texture, page.target, 0, 0, 0, 0,
+                           page.width, page.height, layers);
+        if (boundTexture_ == page.texture) boundTexture_ = 0;
+        glDeleteTextures(1, &page.texture);
+        page.texture = texture;
+        page.holders.resize(grown, 0);
+        return true;
+    }
+
+    GLuint MakeStorage(GLenum target, const TexelFormat& texel, int width, int height, int layers) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        BindTexture(target, t);
+        glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+        if (target == GL_TEXTURE_2D_ARRAY)
+            glTexImage3D(target, 0, texel.internal, width, height, layers, 0, texel.format,
+                         texel.type, nullptr);
+        else
+            glTexImage2D(target, 0, texel.internal, width, height, 0, texel.format, texel.type,
+                         nullptr);
+        if (glGetError() == GL_NO_ERROR) return t;
+        glDeleteTextures(1, &t);
+        boundTexture_ = 0;
+        return 0;
+    }
+
+    void ApplyBlend(int funcs, const float factor[4]) {
+        blendFuncs_ = funcs;
         std::memcpy(blendFactor_, factor, sizeof blendFactor_);
-        if (state < 0 || state >= 6) {
-            // A state that was never made: no blending.
+        if (funcs == kFuncsNone) {
             glDisable(GL_BLEND);
             return;
         }
         glEnable(GL_BLEND);
         glBlendEquation(GL_FUNC_ADD);
-        glBlendFuncSeparate(kBlendStates[state].src, kBlendStates[state].dst, GL_ONE, GL_ZERO);
-        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+        glBlendFuncSeparate(kBlendFuncs[funcs].src, kBlendFuncs[funcs].dst, GL_ONE, GL_ZERO);
+        if (UsesConstant(funcs)) glBlendColor(factor[0], factor[1], factor[2], factor[3]);
     }
 
-    void BindTexture(GLuint texture) {
+    void BindTexture(GLenum target, GLuint texture) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindTexture(target, texture);
         boundTexture_ = texture;
     }
 
     void FlushQuads() {
         if (pendingQuads_ == 0) return;
+        const size_t first = size_t{firstPendingQuad_} * kStripIndicesPerQuad;
+        glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+        glBufferSubData(GL_ARRAY_BUFFER, sizeof(LayerVertex) * first,
+                        sizeof(LayerVertex) * pendingQuads_ * kStripIndicesPerQuad,
+                        layerVertices_.data() + first);
         const uintptr_t offset =
             static_cast<uintptr_t>(firstPendingQuad_) * kListIndicesPerQuad * sizeof(uint32_t);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pendingQuads_ * kListIndicesPerQuad),
@@ -471,19 +679,27 @@ class GlDevice final : public Device {
     }
 
     SDL_Window* window_;
+    const bool batched_;
     SDL_GLContext context_ = nullptr;
     uint32_t windowId_ = 0;
     bool drawing_ = false;
     GLuint boundTexture_ = 0;
-    int blendState_ = -1;
+    int blendFuncs_ = -1;
     float blendFactor_[4] = {};
+    // What the next quad takes from the last SetBlend and BindSlot.
+    uint32_t layerWord_ = kLayerEmpty;
+    bool weighByTexel_ = false;
+    float weight_[4] = {};
     uint32_t firstPendingQuad_ = 0;
     uint32_t pendingQuads_ = 0;
     int width_ = 0, height_ = 0;
-    GLuint fbo_ = 0, colour_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, sampler_ = 0,
-           empty_ = 0;
-    GLuint textures_[kSlotCount] = {};
-    std::unordered_map<GLuint, int> holders_;  // slots holding each texture
+    GLuint fbo_ = 0, colour_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, layerVbo_ = 0, ibo_ = 0,
+           sampler_ = 0;
+    std::vector<LayerVertex> layerVertices_;
+    std::vector<Page> pages_;
+    SlotRef slots_[kSlotCount];
+    int maxLayers_ = 1;
+    bool canGrow_ = false;
     int swapInterval_ = -1;
     unsigned presents_ = 0;  // for the frame-dump test hook
     bool robust_ = false;
@@ -492,7 +708,11 @@ class GlDevice final : public Device {
 }  // namespace
 
 std::unique_ptr<Device> MakeGlDevice(void* sdlWindow) {
-    return std::make_unique<GlDevice>(static_cast<SDL_Window*>(sdlWindow));
+    return std::make_unique<GlDevice>(static_cast<SDL_Window*>(sdlWindow), true);
+}
+
+std::unique_ptr<Device> MakeGlDeviceDrawingEachQuad(void* sdlWindow) {
+    return std::make_unique<GlDevice>(static_cast<SDL_Window*>(sdlWindow), false);
 }
 
 }  // namespace gpu
