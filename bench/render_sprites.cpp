@@ -1,5 +1,6 @@
 // Sprite submission and whole frames on the software OpenGL renderer.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
 #include <cmath>
@@ -51,6 +52,21 @@ void QueueSprites(CDx_Gr& gr, int count) {
     }
 }
 
+// The same rectangles from one texture under one state, which the renderer
+// draws in one call.
+void QueueOneDrawSprites(CDx_Gr& gr, int count) {
+    for (int i = 0; i < count; ++i) {
+        SpriteRecord s{};
+        s.x = (i * 48) % 1280;
+        s.y = (i / 27 * 48) % 720;
+        s.w = s.h = s.srcW = s.srcH = 48;
+        s.srcX = (i % 10) * 48;
+        s.scaleX = s.scaleY = 1.0f;
+        s.colour = 0xFFFFFFFF;
+        gr.AddSprite(&s);
+    }
+}
+
 void BM_AddSpriteFullBatch(benchmark::State& state) {
     World w;
     for (auto _ : state) {
@@ -90,8 +106,11 @@ BENCHMARK(BM_RenderFrame)
 
 // The bench batch against the same rectangles from one texture under one
 // state (which the renderer draws in one call), timed in turns in one run so
-// that the machine's load falls on both alike. Bound: ratio <= 1.5 with one
-// rasterizer thread (LP_NUM_THREADS=0).
+// that the machine's load falls on both alike. Each frame is timed until the
+// driver has drawn it (its rasterizer threads would otherwise finish one frame
+// inside the next one's time), after a first frame of each kind has compiled
+// the driver's shader variants. Bound: ratio <= 1.5 with one rasterizer thread
+// (LP_NUM_THREADS=0).
 void BM_RenderFrameAgainstOneDraw(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     World w;
@@ -108,25 +127,26 @@ void BM_RenderFrameAgainstOneDraw(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     using Clock = std::chrono::steady_clock;
     double batchMs = 0, referenceMs = 0;
+    for (int warm = 0; warm < 2; ++warm) {
+        w.gr->ClearSprites();
+        QueueSprites(*w.gr, count);
+        w.gr->RenderFrame();
+        w.gr->ClearSprites();
+        QueueOneDrawSprites(*w.gr, count);
+        w.gr->RenderFrame();
+    }
     for (auto _ : state) {
         w.gr->ClearSprites();
         QueueSprites(*w.gr, count);
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(w.gr->RenderFrame());
+        glFinish();
         auto t1 = Clock::now();
         w.gr->ClearSprites();
-        for (int i = 0; i < count; ++i) {
-            SpriteRecord s{};
-            s.x = (i * 48) % 1280;
-            s.y = (i / 27 * 48) % 720;
-            s.w = s.h = s.srcW = s.srcH = 48;
-            s.srcX = (i % 10) * 48;
-            s.scaleX = s.scaleY = 1.0f;
-            s.colour = 0xFFFFFFFF;
-            w.gr->AddSprite(&s);
-        }
+        QueueOneDrawSprites(*w.gr, count);
         auto t2 = Clock::now();
         benchmark::DoNotOptimize(w.gr->RenderFrame());
+        glFinish();
         auto t3 = Clock::now();
         batchMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         referenceMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
