@@ -117,14 +117,20 @@ constexpr int kListIndicesPerQuad = 6;
 constexpr int kQuadCount = kVertexCount / kStripIndicesPerQuad;
 // The two triangles of a four-index strip, in the order the strip draws them.
 constexpr int kStripToList[kListIndicesPerQuad] = {0, 1, 2, 2, 1, 3};
-// Layers of a new array texture; it doubles as slots fill it.
+// Layers of a new array texture. The first array of a size and format
+// doubles as slots fill it, up to about kPageBytes; the next ones are made at
+// that size. The driver clears a texture's whole storage when it is made, and
+// the old and new storage of a growing array live side by side for a moment:
+// a cap keeps both costs small beside what the textures themselves take.
 constexpr int kFirstLayers = 8;
+constexpr size_t kPageBytes = size_t{16} << 20;
 
 struct TexelFormat {
     GLenum internal, format, type;
+    int bytes;  // per texel
 };
-constexpr TexelFormat kTexel16 = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-constexpr TexelFormat kTexel32 = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+constexpr TexelFormat kTexel16 = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2};
+constexpr TexelFormat kTexel32 = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4};
 
 GLuint Compile(GLenum kind, const char* text, bool layered) {
     GLuint s = glCreateShader(kind);
@@ -533,14 +539,19 @@ class GlDevice final : public Device {
     // A free layer for a texture of this size and format, in an array that
     // holds the same or in a new one; {-1} when the driver refuses.
     SlotRef AllocateLayer(const TexelFormat& texel, int width, int height) {
+        const size_t layerBytes = size_t{1} * width * height * texel.bytes;
+        const int fullLayers = static_cast<int>(
+            std::clamp<size_t>(kPageBytes / layerBytes, 1, static_cast<size_t>(maxLayers_)));
+        bool sameKind = false;
         if (batched_) {
             for (size_t p = 0; p < pages_.size(); ++p) {
                 Page& page = pages_[p];
                 if (!page.texture || page.internal != texel.internal || page.width != width ||
                     page.height != height)
                     continue;
+                sameKind = true;
                 auto free = std::find(page.holders.begin(), page.holders.end(), 0);
-                if (free == page.holders.end() && Grow(page, texel))
+                if (free == page.holders.end() && Grow(page, texel, fullLayers))
                     free = page.holders.begin() + page.used;
                 if (free == page.holders.end()) continue;
                 return Hold(static_cast<int>(p), static_cast<int>(free - page.holders.begin()));
@@ -551,7 +562,9 @@ class GlDevice final : public Device {
         page.internal = texel.internal;
         page.width = width;
         page.height = height;
-        const int layers = batched_ ? std::min(kFirstLayers, maxLayers_) : 1;
+        const int layers = !batched_  ? 1
+                           : sameKind ? fullLayers
+                                      : std::min(kFirstLayers, fullLayers);
         page.texture = MakeStorage(page.target, texel, width, height, layers);
         if (!page.texture) return {};
         page.holders.assign(layers, 0);
@@ -568,11 +581,11 @@ class GlDevice final : public Device {
         return {page, layer};
     }
 
-    // Twice the layers, the old ones copied over; false when the array is
-    // as large as the driver allows or cannot be copied.
-    bool Grow(Page& page, const TexelFormat& texel) {
+    // Twice the layers, the old ones copied over; false when the array has
+    // its full size or cannot be copied.
+    bool Grow(Page& page, const TexelFormat& texel, int fullLayers) {
         const int layers = static_cast<int>(page.holders.size());
-        const int grown = std::min(layers * 2, maxLayers_);
+        const int grown = std::min(layers * 2, fullLayers);
         if (!canGrow_ || grown <= layers) return false;
         const GLuint texture = MakeStorage(page.target, texel, page.width, page.height, grown);
         if (!texture) return false;

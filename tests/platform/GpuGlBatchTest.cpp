@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,9 +25,12 @@ constexpr int kEmptySlot = 520;  // never filled
 // Noise of one texture: about one texel in eight is transparent (palette
 // index 0 or black), the rest of many colours, so that a texel read from the
 // wrong texture, layer or place shows.
-Dib Sheet8(uint32_t seed) {
+const Dib& Sheet8(uint32_t seed) {
+    static std::map<uint32_t, Dib> made;  // each is made four times
+    auto [it, fresh] = made.try_emplace(seed, 512, 512, 8);
+    Dib& dib = it->second;
+    if (!fresh) return dib;
     std::mt19937 rng(seed);
-    Dib dib(512, 512, 8);
     for (int i = 1; i < 256; ++i) dib.colours[i] = rng() & 0x00FFFFFF;
     dib.colours[0] = 0x00FF00FF;
     for (uint8_t& b : dib.bits) b = rng() % 8 == 0 ? 0 : static_cast<uint8_t>(1 + rng() % 255);
@@ -62,9 +66,10 @@ struct Scene {
     std::function<void(CDx_Gr&)> makeTextures;
     std::vector<int> slots;  // what the sprites draw from, in turn or at random
     int sprites;
-    int slotRun;  // sprites per slot before the next; 0: at random
-    int tintRun;  // sprites per colour before the next; 0: at random
-    int maxSize;  // largest side of a sprite on the screen
+    int slotRun;          // sprites per slot before the next; 0: at random
+    int tintRun;          // sprites per colour before the next; 0: at random
+    int maxSize;          // largest side of a sprite on the screen
+    bool remake = false;  // textures made, the device made again, the textures again
 };
 
 void PrintTo(const Scene& scene, std::ostream* os) {
@@ -98,18 +103,16 @@ void QueueScene(CDx_Gr& gr, const Scene& scene) {
     }
 }
 
-void Sheets16(CDx_Gr& gr, std::initializer_list<int> slots) {
-    for (int slot : slots) {
-        const Dib dib = Sheet8(slot + 1);
+void Sheets16(CDx_Gr& gr, int first, int last) {
+    for (int slot = first; slot <= last; ++slot) {
+        const Dib& dib = Sheet8(slot + 1);
         ASSERT_EQ(gr.CreateTexture16FromDib8(slot, &dib), 1) << slot;
     }
 }
 
 const Scene kScenes[] = {
     {"every blend mode over four sheets in turn",
-     [](CDx_Gr& gr) {
-         Sheets16(gr, {0, 1, 2, 3});
-     },
+     [](CDx_Gr& gr) { Sheets16(gr, 0, 3); },
      {0, 1, 2, 3, 1, kEmptySlot, 2},
      800,
      1,
@@ -117,9 +120,9 @@ const Scene kScenes[] = {
      160},
     {"both formats and both sizes at random",
      [](CDx_Gr& gr) {
-         Sheets16(gr, {0, 1});
+         Sheets16(gr, 0, 1);
          for (int slot : {2, 3}) {
-             const Dib dib = Sheet8(slot + 50);
+             const Dib& dib = Sheet8(slot + 50);
              ASSERT_EQ(gr.CreateTexture32FromDib8(slot, &dib), 1);
          }
          const Dib g16a = Glyph(7, 16), g16b = Glyph(8, 16), g32 = Glyph(9, 32);
@@ -132,29 +135,28 @@ const Scene kScenes[] = {
      0,
      0,
      120},
-    {"many sheets, shared, released and made again",
+    {"many sheets, shared, released and made again, on a device made again",
      [](CDx_Gr& gr) {
-         Sheets16(gr, {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                       12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
-         ASSERT_EQ(gr.ShareTexture(40, 3), 1);
-         ASSERT_EQ(gr.ShareTexture(41, 40), 1);
+         Sheets16(gr, 0, 5);
+         ASSERT_EQ(gr.ShareTexture(200, 3), 1);
+         ASSERT_EQ(gr.ShareTexture(201, 200), 1);
+         Sheets16(gr, 6, 45);  // more than one array holds
          gr.ReleaseTexture(3);
          gr.ReleaseTexture(5);
          gr.ReleaseTexture(9);
-         const Dib again = Sheet8(99);
-         ASSERT_EQ(gr.CreateTexture16FromDib8(9, &again), 1);   // takes a freed place
-         ASSERT_EQ(gr.CreateTexture16FromDib8(40, &again), 1);  // 41 keeps the old picture
-         Sheets16(gr, {24, 25, 26});
+         const Dib& again = Sheet8(99);
+         ASSERT_EQ(gr.CreateTexture16FromDib8(9, &again), 1);    // takes a freed place
+         ASSERT_EQ(gr.CreateTexture16FromDib8(200, &again), 1);  // 201 keeps the old picture
+         Sheets16(gr, 46, 48);
      },
-     {0, 40, 41, 3, 5, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 2},
+     {0, 200, 201, 3, 5, 9, 11, 20, 31, 32, 33, 40, 45, 46, 47, 48, 2, 1},
      1500,
      2,
      5,
-     100},
+     100,
+     true},
     {"a full batch, the entry past the limit included",
-     [](CDx_Gr& gr) {
-         Sheets16(gr, {0, 1, 2, 3});
-     },
+     [](CDx_Gr& gr) { Sheets16(gr, 0, 3); },
      {0, 1, 2, 3},
      static_cast<int>(kMaxSprites) + 3,
      1,
@@ -184,6 +186,12 @@ class GpuGlBatch : public testing::TestWithParam<Scene> {
         r.gr->UseDevice(std::move(device));
         EXPECT_EQ(r.gr->InitDevice(), 1);
         GetParam().makeTextures(*r.gr);
+        if (GetParam().remake) {
+            r.gr->ReleaseAll();
+            r.gr->ResetPointers();
+            EXPECT_EQ(r.gr->InitDevice(), 1);
+            GetParam().makeTextures(*r.gr);
+        }
         r.gr->ClearSprites();
         QueueScene(*r.gr, GetParam());
         EXPECT_EQ(r.gr->RenderFrame(), 0);
