@@ -393,8 +393,10 @@ class GlDevice final : public Device {
         std::copy(factor, factor + 3, weight_);
         weight_[3] = 1;
         if (batched_) {
-            // With the texels that pass the alpha test opaque, these states
-            // give the same pixels through the weighted functions.
+            // The weighted functions give these states' equations term for
+            // term, with the factor coming with each quad in place of the
+            // blend constant: a grey factor makes state 1's destination
+            // term one scalar, as state 0's and state 2's are.
             const bool grey = factor[0] == factor[1] && factor[1] == factor[2];
             switch (state) {
                 case 0:
