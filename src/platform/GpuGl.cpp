@@ -299,6 +299,8 @@ class GlDevice final : public Device {
         pendingQuads_ = 0;
         boundTexture_ = 0;
         blendFuncs_ = -1;
+        layerWord_ = kLayerEmpty;
+        weighByTexel_ = false;
     }
 
     bool IsCreated() const override { return context_ != nullptr; }
