@@ -26,7 +26,7 @@ constexpr int kEmptySlot = 520;  // never filled
 // index 0 or black), the rest of many colours, so that a texel read from the
 // wrong texture, layer or place shows.
 const Dib& Sheet8(uint32_t seed) {
-    static std::map<uint32_t, Dib> made;  // each is made four times
+    static std::map<uint32_t, Dib> made;  // made once for every device of the test
     auto [it, fresh] = made.try_emplace(seed, 512, 512, 8);
     Dib& dib = it->second;
     if (!fresh) return dib;
