@@ -356,6 +356,19 @@ TEST_F(EffectDrawTest, NothingOutsideAMagicOrItemActionOfAStandingCaster) {
     EXPECT_EQ(DrawTo(0, 1).size(), 20u);
 }
 
+TEST_F(EffectDrawTest, TheHeaviestFrameQueuesEveryQuad) {
+    for (int e = 3; e < kEnemyCount; ++e) {
+        MonsterStats& m = world().monsterStats[e];
+        m.maxHp = m.hp = 50;
+        vars().EncounterFormation[0][e] = e + 1;
+    }
+    Fresh();
+    world().tables.magic[45].kind = kMagicRelease;
+    MemberActs(0, kCommandMagic, 45, 0, 1, 0);
+    // Four 96-point trails at six enemies and, for the release, at five members.
+    EXPECT_EQ(DrawTo(0, 4).size(), 4224u);
+}
+
 TEST_F(EffectDrawTest, QuadsCarryTheEntrysCellScaleBlendAndColour) {
     MemberActs(0, kCommandMagic, 51, 0, 0, 0);  // cell (3, 1), scale 2/16, blend 1
     DrawTo(0, 2);
