@@ -12,7 +12,8 @@ class CObjectVqDXBtl30 {
     CObjectVqDXBtl30();  // pointers from theGame
     virtual ~CObjectVqDXBtl30() = default;
 
-    // The upkeep of the battlers, then every battler sprite of the frame.
+    // The upkeep of the battlers, every battler sprite of the frame and the
+    // effect animation of the action in flight.
     void DrawBattleScene();
     void DrawActingMemberBody();
     void DrawActingEnemyBody();

@@ -1,10 +1,15 @@
 // The battler sprites of a battle frame, in their layering order: member
 // shadows and bodies with the acting member's weapon, the menu's cursors and
 // marker, enemy shadows, humanoid enemies with the acting one's weapon,
-// formation enemies and the hit spark.
+// formation enemies and the hit spark; then the effect animation of the
+// action in flight over all of them.
 #include "app/Game.h"
+#include "app/System.h"
 #include "battle/BattleTerms.h"
+#include "battle_scene/BattleStatics.h"
 #include "battle_scene/CObjectVqDXBtl30.h"
+#include "battle_scene/EffectDraw.h"
+#include "battle_scene/EffectEngine.h"
 #include "data/BattleMenuWords.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
@@ -181,6 +186,13 @@ void CObjectVqDXBtl30::DrawBattleScene() {
     UpdateBattlers();
     CSetVerTex out;
     EmitBattlers(out);
+    // The effects lie over every battler.
+    BattleStatics& statics = Battle();
+    const EffectParams effect =
+        EffectEngine(*battleScene, mapScene->GetCosTable(), statics).Update();
+    EffectDraw(*battleScene, mapScene->GetVariables(), mapScene->GetTables(),
+               system->GetScreenMetrics(), statics, out)
+        .Emit(effect);
 }
 
 void CObjectVqDXBtl30::ComputeCellFields() {
