@@ -12,7 +12,8 @@
 // boxes) and the last presented frame (Sprites, Dump).
 // Each frame is the real main loop's RunOneFrame on the recording GPU, with a fake
 // clock moved only by the loop's own waits (no real sleeping: thousands of frames
-// take seconds; the title's load steps a few more) and one fixed dice seed, so two
+// take seconds; the title's load steps a few more) and dice seeded as the program
+// seeds them, from the whole seconds of that clock plus a fixed number, so two
 // runs of a script give the same frames. Keys go through SDL's event queue to the
 // keyboard watch, as a player's do. A message box not announced by ExpectBox, the
 // loop ending, or a WaitUntil reaching its frame limit fails the test at the
@@ -104,6 +105,22 @@ class SdlEventsUp {
 
   private:
     Uint32 before_;
+};
+
+// The program seeds each fresh generator with the wall clock's whole seconds
+// (plus the process ids): every roll of one second draws the same numbers, the
+// next second others. These dice do the same on the fake clock, from a fixed base.
+class FakeClockRolls final : public RollFactory {
+  public:
+    FakeClockRolls(const plat::FakeClock& clock, uint32_t base) : clock_(clock), base_(base) {}
+    std::unique_ptr<RollSource> Make() override {
+        return MakeSeededRolls(base_ + static_cast<uint32_t>(clock_.ticks / kTicksPerSecond));
+    }
+
+  private:
+    static constexpr uint64_t kTicksPerSecond = 10'000'000;
+    const plat::FakeClock& clock_;
+    uint32_t base_;
 };
 
 class Play : private SdlEventsUp, public GameFixture {
@@ -266,7 +283,7 @@ class Play : private SdlEventsUp, public GameFixture {
     }
 
     TempDir folder_;
-    FixedSeedRolls dice_{kDiceSeed};
+    FakeClockRolls dice_{clock, kDiceSeed};
     FramePacer pacer_{clock};
     WindowContext win_;
     std::deque<Box> expected_;
