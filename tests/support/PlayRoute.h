@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <source_location>
@@ -126,6 +127,10 @@ class Route {
     }
 
     bool Ok() const { return play_.Ok() && !failed_; }
+
+    // Called when a talk's window has opened, before its first page is
+    // answered: a test reads the state the event starts from.
+    std::function<void()> onOpen;
 
   private:
     static constexpr int kReplans = 40;
@@ -376,7 +381,10 @@ class Route {
             Until([&] { return opened() || play_.scene() == kSceneBattle; }, kStartFrames, at,
                   ("nothing started on confirm against actor " + std::to_string(actor)).c_str());
             play_.Release(Key::Z);
-            if (opened()) return true;
+            if (opened()) {
+                if (onOpen) onOpen();
+                return true;
+            }
             if (play_.scene() == kSceneBattle) Fight(at);
         }
         if (Ok()) Fail(at, "no talk with actor " + std::to_string(actor) + " started");
@@ -418,8 +426,10 @@ class Route {
                 continue;
             }
             const bool typed = m.messageWindow == kWindowActive && w.pageComplete == 1;
-            const bool choiceComing =
-                m.memberWindow == kWindowOpening || m.memberWindow == kWindowOpened;
+            // The choice is asked for from the first page on, but opens only
+            // below the last one: wait while it is on its way.
+            const bool choiceComing = (m.memberWindow == kWindowOpening && m.memberOpen > 0) ||
+                                      m.memberWindow == kWindowOpened;
             if (!typed || choiceComing) {
                 play_.Wait(1, at);
                 continue;
