@@ -22,6 +22,7 @@ using Shown = std::vector<int>;
 constexpr int kInnFee = 15;
 constexpr int kFirstHero = 40;
 constexpr int kLastHero = 44;
+constexpr int kPartySlots = 5;
 
 int CountOf(Play& play, int item) {
     const GameTables& t = play.world().GetTables();
@@ -156,7 +157,7 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     // The two strangers join: both their heroes are in the party after it.
     EXPECT_EQ(route.Talk(1, {1}), Shown({92, 93, 94}));
     EXPECT_EQ(Flag(play, 22), 1);
-    for (int slot = 0; slot < 5; ++slot)
+    for (int slot = 0; slot < kPartySlots; ++slot)
         EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
     route.Warp(33, 912, {60, 53});
     TrainParty(play, 13);
@@ -185,10 +186,14 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
 }
 
-TEST(SamplePlayThrough, DISABLED_TheWesternFieldTheTowerAndTheSecondBossRefused) {
+TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     Play play;
     Route route(play);
     ToThePlains(play, route);
+    // The tower is balanced for all five heroes: the two of the caves join, as
+    // the story choice brings them.
+    for (int slot = 0; slot < kPartySlots; ++slot)
+        play.vars().absent[play.vars().partyOrder[slot]] = 0;
     route.Warp(43, 917, {44, 20});
     route.Warp(34, 914, {2, 8});
     EXPECT_EQ(play.Actor(0).facing, kFacingDown);
