@@ -107,12 +107,6 @@ class Route {
         return Converse({}, buyRow, at);
     }
 
-    // Walks up to `actor` and faces it, ready to talk.
-    Route& Approach(int actor, Where at = Where::current()) {
-        Face(actor, at);
-        return *this;
-    }
-
     // Presses confirm until the battle is over and the field is back under the
     // player's control.
     Route& Fight(Where at = Where::current()) {
@@ -134,11 +128,13 @@ class Route {
 
   private:
     static constexpr int kReplans = 40;
-    static constexpr int kStepFrames = 400;     // one stretch of a walk, fades included
+    static constexpr int kStepFrames = 400;     // a stretch of a walk: fades and a battle's start
+    static constexpr int kCellFrames = 16;      // and a cell walked
     static constexpr int kStuckFrames = 24;     // standing with the key held: someone is in the way
     static constexpr int kWarpFrames = 200;     // from the push to the new area
     static constexpr int kSettleFrames = 2000;  // a fade, a door, an inn's rest
     static constexpr int kMessageFrames = 1200;  // one page typed and a press answered
+    static constexpr int kTalkFrames = 8000;     // a whole talk, an inn's rest included
     static constexpr int kBattleTaps = 6000;
     static constexpr int kStartFrames = 60;  // confirm held until the window opens
 
@@ -309,7 +305,7 @@ class Route {
                     replan = true;
                     break;
                 }
-                if (n == kStepFrames) {
+                if (n == kStepFrames + kCellFrames * static_cast<int>(last - i + 1)) {
                     Fail(at, "the walk to " + Str(path.back().to) + " stalled");
                     break;
                 }
@@ -405,7 +401,7 @@ class Route {
         };
         int quiet = 0;
         for (int n = 0; Ok(); ++n) {
-            if (n == kSettleFrames * 4) {
+            if (n == kTalkFrames) {
                 Fail(at, "the talk did not end");
                 break;
             }
