@@ -7,7 +7,7 @@
 //   std::string frame = play.Dump();   // the last presented frame, one sprite a line
 //
 // Steps: Hold / Release (from the next frame on), Tap (held for one frame, which
-// runs), Wait(n), WaitUntil(condition, frame limit), NewGame, ExpectBox. Between
+// runs), Wait(n), WaitUntil(condition, frame limit), NewGame, SetDown, ExpectBox. Between
 // steps a test reads the state (sys, world, vars, menu, Actor, scene, frames,
 // boxes) and the last presented frame (Sprites, Dump).
 // Each frame is the real main loop's RunOneFrame on the recording GPU, with a fake
@@ -44,6 +44,7 @@
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "field/CEvent001.h"
 #include "input/CXi.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/WindowProtocol.h"
@@ -226,6 +227,22 @@ class Play : private SdlEventsUp, public GameFixture {
             300, at);
         Tap(Key::Z, at);
         return WaitUntil([&] { return scene() == kSceneField; }, 300, at);
+    }
+
+    // Sets the player down on map position (mapX, mapY) of `area`, as a loaded
+    // game would: the map unloads and the area loads the way a warp does it, and
+    // the next field frames arrive there. For a stretch of a play-through that
+    // starts further on in the story (the test sets the story flags and party).
+    Play& SetDown(int area, int mapX, int mapY, Where at = Where::current()) {
+        if (!ok_) return *this;
+        CEvent001 events;
+        events.UnloadMap();
+        Actor(0).mapX = mapX;
+        Actor(0).mapY = mapY;
+        vars().scenarioNumber = area;
+        if (!game->LoadScenario(area)) Fail(at, "the area did not load");
+        CheckBoxes(at);
+        return *this;
     }
 
     // The next message box must be this one (it does not fail the run).

@@ -77,11 +77,16 @@ class Route {
     // and cell the warp leads to.
     Route& Warp(int actor, int area, Cell arrival, Where at = Where::current()) {
         const int from = Area();
-        const std::optional<Key> push = Reach(actor, at);
-        if (!push) return *this;
-        play_.Hold(*push);
-        Until([&] { return Area() != from; }, kWarpFrames, at, "the warp did not start");
-        play_.Release(*push);
+        for (int attempt = 0; attempt < kReplans && Ok() && Area() == from; ++attempt) {
+            const std::optional<Key> push = Reach(actor, at);
+            if (!push) return *this;
+            play_.Hold(*push);
+            Until([&] { return Area() != from || play_.scene() == kSceneBattle; }, kWarpFrames, at,
+                  "the warp did not start");
+            play_.Release(*push);
+            // A battle that starts first is fought, and the exit pushed again.
+            if (play_.scene() == kSceneBattle) Fight(at);
+        }
         Settle(at);
         if (!Ok()) return *this;
         EXPECT_EQ(Area(), area) << "after the warp through actor " << actor << " of area " << from

@@ -23,6 +23,7 @@ constexpr int kInnFee = 15;
 constexpr int kFirstHero = 40;
 constexpr int kLastHero = 44;
 constexpr int kPartySlots = 5;
+constexpr int kCell = 48;
 
 int CountOf(Play& play, int item) {
     const GameTables& t = play.world().GetTables();
@@ -79,6 +80,12 @@ void TrainParty(Play& play, int level) {
         c.en = c.maxEn;
         c.mp = c.maxMp;
     }
+}
+
+// The two strangers of the caves join, as the story choice brings them.
+void JoinTheStrangers(Play& play) {
+    for (int slot = 0; slot < kPartySlots; ++slot)
+        play.vars().absent[play.vars().partyOrder[slot]] = 0;
 }
 
 // From a new game in the town to the plains north of it, the way every other
@@ -169,8 +176,21 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
     EXPECT_EQ(play.scene(), kSceneField);
     EXPECT_EQ(Flag(play, 19), 0);
+    EXPECT_TRUE(route.Ok());
+    EXPECT_TRUE(play.boxes.empty());
+    EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
+}
 
-    // All the way back to the town, whose shops have more since the choice.
+// Where the stretch above ends, the story choice taken: all the way back to the
+// town, whose shops have more since the choice.
+TEST(SamplePlayThrough, BackFromTheCavesToTheTownsNewWares) {
+    Play play;
+    Route route(play);
+    play.NewGame();
+    play.vars().EventFlagTable[22] = 1;
+    JoinTheStrangers(play);
+    TrainParty(play, 15);
+    play.SetDown(913, 60 * kCell, 53 * kCell);
     route.Warp(32, 912, {19, 28});
     route.Warp(32, 911, {55, 45});
     route.Warp(32, 910, {8, 18});
@@ -183,17 +203,13 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     EXPECT_EQ(route.Shop(36, -1), Shown({3, 4}));
     EXPECT_TRUE(route.Ok());
     EXPECT_TRUE(play.boxes.empty());
-    EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
 }
 
 TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     Play play;
     Route route(play);
     ToThePlains(play, route);
-    // The tower is balanced for all five heroes: the two of the caves join, as
-    // the story choice brings them.
-    for (int slot = 0; slot < kPartySlots; ++slot)
-        play.vars().absent[play.vars().partyOrder[slot]] = 0;
+    JoinTheStrangers(play);  // the tower is balanced for all five heroes
     route.Warp(43, 917, {44, 20});
     route.Warp(34, 914, {2, 8});
     EXPECT_EQ(play.Actor(0).facing, kFacingDown);
@@ -207,7 +223,19 @@ TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     EXPECT_EQ(route.Talk(1, {0}), Shown({98}));
     EXPECT_EQ(play.scene(), kSceneField);
     EXPECT_EQ(Flag(play, 20), 0);
+    EXPECT_TRUE(route.Ok());
+    EXPECT_TRUE(play.boxes.empty());
+    EXPECT_GT(route.battles(), 0) << "random battles start in the tower";
+}
 
+// Where the stretch above ends: down the tower and back to the plains.
+TEST(SamplePlayThrough, BackFromTheTowerToThePlains) {
+    Play play;
+    Route route(play);
+    play.NewGame();
+    JoinTheStrangers(play);
+    TrainParty(play, 17);
+    play.SetDown(916, 17 * kCell, 51 * kCell);
     route.Warp(32, 915, {17, 23});
     route.Warp(32, 914, {60, 54});
     route.Warp(32, 917, {23, 13});
@@ -215,7 +243,6 @@ TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     route.Warp(32, 900, {2, 20});
     EXPECT_TRUE(route.Ok());
     EXPECT_TRUE(play.boxes.empty());
-    EXPECT_GT(route.battles(), 0) << "random battles start in the tower";
 }
 
 }  // namespace
