@@ -132,6 +132,7 @@ class Route {
     std::function<void()> onOpen;
 
   private:
+    static constexpr int kPassabilityPlane = 17;
     static constexpr int kReplans = 40;
     static constexpr int kStepFrames = 400;     // a stretch of a walk: fades and a battle's start
     static constexpr int kCellFrames = 16;      // and a cell walked
@@ -208,7 +209,7 @@ class Route {
         const MapPlanes& m = play_.vars().mapPlanes;
         if (!m.planes || col < 0 || row < 0 || col >= m.width || row >= m.height) return 1;
         const size_t cells = static_cast<size_t>(m.width) * m.height;
-        return m.planes[cells * 17 + static_cast<size_t>(row) * m.width + col];
+        return m.planes[cells * kPassabilityPlane + static_cast<size_t>(row) * m.width + col];
     }
     // The cells of actors that stop the player or act when stepped on, each
     // two wide like the player; `except` is left out.
