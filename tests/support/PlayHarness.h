@@ -7,12 +7,13 @@
 //   std::string frame = play.Dump();   // the last presented frame, one sprite a line
 //
 // Steps: Hold / Release (from the next frame on), Tap (held for one frame, which
-// runs), Wait(n), WaitUntil(condition, frame limit), NewGame, ExpectBox. Between
+// runs), Wait(n), WaitUntil(condition, frame limit), NewGame, SetDown, ExpectBox. Between
 // steps a test reads the state (sys, world, vars, menu, Actor, scene, frames,
 // boxes) and the last presented frame (Sprites, Dump).
 // Each frame is the real main loop's RunOneFrame on the recording GPU, with a fake
 // clock moved only by the loop's own waits (no real sleeping: thousands of frames
-// take seconds; the title's load steps a few more) and one fixed dice seed, so two
+// take seconds; the title's load steps a few more) and dice seeded as the program
+// seeds them, from the whole seconds of that clock plus a fixed number, so two
 // runs of a script give the same frames. Keys go through SDL's event queue to the
 // keyboard watch, as a player's do. A message box not announced by ExpectBox, the
 // loop ending, or a WaitUntil reaching its frame limit fails the test at the
@@ -43,6 +44,7 @@
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "field/CEvent001.h"
 #include "input/CXi.h"
 #include "menu/CTitleVqDX.h"
 #include "menu/WindowProtocol.h"
@@ -104,6 +106,22 @@ class SdlEventsUp {
 
   private:
     Uint32 before_;
+};
+
+// The program seeds each fresh generator with the wall clock's whole seconds
+// (plus the process ids): every roll of one second draws the same numbers, the
+// next second others. These dice do the same on the fake clock, from a fixed base.
+class FakeClockRolls final : public RollFactory {
+  public:
+    FakeClockRolls(const plat::FakeClock& clock, uint32_t base) : clock_(clock), base_(base) {}
+    std::unique_ptr<RollSource> Make() override {
+        return MakeSeededRolls(base_ + static_cast<uint32_t>(clock_.ticks / kTicksPerSecond));
+    }
+
+  private:
+    static constexpr uint64_t kTicksPerSecond = 10'000'000;
+    const plat::FakeClock& clock_;
+    uint32_t base_;
 };
 
 class Play : private SdlEventsUp, public GameFixture {
@@ -211,6 +229,22 @@ class Play : private SdlEventsUp, public GameFixture {
         return WaitUntil([&] { return scene() == kSceneField; }, 300, at);
     }
 
+    // Sets the player down on map position (mapX, mapY) of `area`, as a loaded
+    // game would: the map unloads and the area loads the way a warp does it, and
+    // the next field frames arrive there. For a stretch of a play-through that
+    // starts further on in the story (the test sets the story flags and party).
+    Play& SetDown(int area, int mapX, int mapY, Where at = Where::current()) {
+        if (!ok_) return *this;
+        CEvent001 events;
+        events.UnloadMap();
+        Actor(0).mapX = mapX;
+        Actor(0).mapY = mapY;
+        vars().scenarioNumber = area;
+        if (!game->LoadScenario(area)) Fail(at, "the area did not load");
+        CheckBoxes(at);
+        return *this;
+    }
+
     // The next message box must be this one (it does not fail the run).
     Play& ExpectBox(Box box) {
         expected_.push_back(std::move(box));
@@ -266,7 +300,7 @@ class Play : private SdlEventsUp, public GameFixture {
     }
 
     TempDir folder_;
-    FixedSeedRolls dice_{kDiceSeed};
+    FakeClockRolls dice_{clock, kDiceSeed};
     FramePacer pacer_{clock};
     WindowContext win_;
     std::deque<Box> expected_;

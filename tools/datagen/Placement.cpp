@@ -29,6 +29,17 @@ std::vector<std::pair<int, int>> BumpPositions(int c, int r) {
             {c, r - 1},     {c + 1, r - 1}, {c + 2, r},     {c - 2, r}};
 }
 
+// From how many sides (above, below, left, right) a walker standing on free cells
+// could run into the actor at (c, r).
+int BumpSides(const AreaLayout& a, int c, int r) {
+    const auto free = [&](int col, int row) {
+        return a.Pass(col, row) != 1 && a.Pass(col + 1, row) != 1;
+    };
+    const bool above = free(c - 1, r - 1) || free(c, r - 1) || free(c + 1, r - 1);
+    const bool below = free(c - 1, r + 1) || free(c, r + 1) || free(c + 1, r + 1);
+    return int{above} + int{below} + int{free(c - 2, r)} + int{free(c + 2, r)};
+}
+
 // The two-cell-wide walker stands at (c, r) over cells c and c + 1.
 bool Overlaps(int c, int r, int ac, int ar) {
     return r == ar && c - ac <= 1 && ac - c <= 1;
@@ -200,6 +211,16 @@ void CheckPlacement(const AreaLayout& a, const Script& s) {
                                         " facing " + std::to_string(f) +
                                         " would run into the exit or door at " + Cell(ec, er));
         }
+    }
+
+    // A walk-on exit is run into from one side only: the arrival beyond faces
+    // away from its own way back only for a player who came that way.
+    for (const auto& [id, act] : a.actors) {
+        const Warp* w = s.WarpOf(a.area, id);
+        if (w && !w->door && BumpSides(a, act.col, act.row) > 1)
+            throw DataError(ActorName(a, id) +
+                            " can be run into from two sides; from the far one the arrival "
+                            "beyond would face its way back");
     }
 
     // People, chests and the actors the story flags change.

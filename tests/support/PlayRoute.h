@@ -1,0 +1,500 @@
+// A player on a play harness that walks from cell to cell and acts on people:
+//
+//   testsupport::Play play;
+//   play.NewGame();
+//   testsupport::Route route(play);
+//   route.Talk(1);                              // the records it showed: {19}
+//   route.Warp(40, 900, {22, 2});               // out through the south gate
+//
+// The route plans on the live map: plane 17 and the solid actors where they
+// stand now, for the two-cell-wide player (its cell and the one to its right),
+// straight steps only. It walks by holding the arrow keys with cancel held (a
+// run), lets go of a key while the last step of a stretch is under way, and
+// plans again when a wandering person got in the way. A random battle that
+// starts on the way (the scene changes) is fought by pressing confirm until the
+// field is back; the walk carries on from the cell where it started. An actor
+// is reached from the nearest cell that makes it the actor in front (a step
+// toward it is blocked by it): a warp is left by pushing into its trigger, a
+// person is faced and talked to, and every page is confirmed once it is typed,
+// choices answered as told. A failure fails the test at the caller's line and
+// stops the script, as the harness's own steps do.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <source_location>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/SceneTable.h"
+#include "data/MapActor.h"
+#include "data/MapSceneEntity.h"
+#include "data/WorldSizes.h"
+#include "field/RunFieldFrame.h"
+#include "menu/WindowProtocol.h"
+#include "support/PlayHarness.h"
+
+namespace testsupport {
+
+struct Cell {
+    int col = 0, row = 0;
+    bool operator==(const Cell&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Cell& c) {
+    return os << "(" << c.col << ", " << c.row << ")";
+}
+
+class Route {
+  public:
+    using Where = std::source_location;
+    static constexpr int kCell = 48;
+
+    explicit Route(Play& play) : play_(play) {}
+
+    int battles() const { return battles_; }
+    Cell Here() { return {Player().mapX / kCell, Player().mapY / kCell}; }
+    int Area() { return play_.vars().scenarioNumber; }
+
+    // Walks to `to` over free cells.
+    Route& WalkTo(Cell to, Where at = Where::current()) {
+        for (int attempt = 0; attempt < kReplans && Ok(); ++attempt) {
+            Settle(at);
+            if (!Ok() || Here() == to) return *this;
+            const std::vector<Step> path = Plan({to}, 0);
+            if (path.empty()) return Fail(at, "no way from " + Str(Here()) + " to " + Str(to));
+            Follow(path, at);
+        }
+        if (Ok() && Here() != to) Fail(at, "could not reach " + Str(to));
+        return *this;
+    }
+
+    // Walks up to the warp trigger `actor`, pushes into it and checks the area
+    // and cell the warp leads to.
+    Route& Warp(int actor, int area, Cell arrival, Where at = Where::current()) {
+        const int from = Area();
+        for (int attempt = 0; attempt < kReplans && Ok() && Area() == from; ++attempt) {
+            const std::optional<Key> push = Reach(actor, at);
+            if (!push) return *this;
+            play_.Hold(*push);
+            Until([&] { return Area() != from || play_.scene() == kSceneBattle; }, kWarpFrames, at,
+                  "the warp did not start");
+            play_.Release(*push);
+            // A battle that starts first is fought, and the exit pushed again.
+            if (play_.scene() == kSceneBattle) Fight(at);
+        }
+        Settle(at);
+        if (!Ok()) return *this;
+        EXPECT_EQ(Area(), area) << "after the warp through actor " << actor << " of area " << from
+                                << " (" << at.file_name() << ":" << at.line() << ")";
+        EXPECT_EQ(Here(), arrival) << "after the warp through actor " << actor << " of area "
+                                   << from << " (" << at.file_name() << ":" << at.line() << ")";
+        if (Area() != area || Here() != arrival) failed_ = true;
+        return *this;
+    }
+
+    // Faces `actor`, confirms and pages through what it says until the event is
+    // over; each choice takes the next of `answers` (0 the first line, 1 the
+    // second). Returns the event text records shown, one per page.
+    std::vector<int> Talk(int actor, std::vector<int> answers = {}, Where at = Where::current()) {
+        if (!Start(actor, at)) return {};
+        return Converse(answers, -1, at);
+    }
+
+    // Talks to a shopkeeper; with `buyRow` 0 or more buys one of that row of
+    // the goods, then leaves the shop. Returns the records shown.
+    std::vector<int> Shop(int actor, int buyRow, Where at = Where::current()) {
+        if (!Start(actor, at)) return {};
+        return Converse({}, buyRow, at);
+    }
+
+    // Presses confirm until the battle is over and the field is back under the
+    // player's control.
+    Route& Fight(Where at = Where::current()) {
+        ReleaseAll();
+        ++battles_;
+        for (int n = 0; Ok() && play_.scene() != kSceneField; ++n) {
+            if (play_.scene() == kSceneTitle) return Fail(at, "the party lost a battle");
+            if (n == kBattleTaps) return Fail(at, "the battle did not end");
+            play_.Tap(Key::Z, at).Wait(1, at);
+        }
+        return Settle(at);
+    }
+
+    bool Ok() const { return play_.Ok() && !failed_; }
+
+    // Called when a talk's window has opened, before its first page is
+    // answered: a test reads the state the event starts from.
+    std::function<void()> onOpen;
+
+  private:
+    static constexpr int kPassabilityPlane = 17;
+    static constexpr int kReplans = 40;
+    static constexpr int kStepFrames = 400;     // a stretch of a walk: fades and a battle's start
+    static constexpr int kCellFrames = 16;      // and a cell walked
+    static constexpr int kStuckFrames = 24;     // standing with the key held: someone is in the way
+    static constexpr int kWarpFrames = 200;     // from the push to the new area
+    static constexpr int kSettleFrames = 2000;  // a fade, a door, an inn's rest
+    static constexpr int kMessageFrames = 1200;  // one page typed and a press answered
+    static constexpr int kTalkFrames = 8000;     // a whole talk, an inn's rest included
+    static constexpr int kBattleTaps = 6000;
+    static constexpr int kStartFrames = 60;  // confirm held until the window opens
+
+    struct Step {
+        Cell to;
+        Key key;
+    };
+    struct Target {
+        Cell stand;
+        Key push;
+    };
+
+    MapActor& Player() { return play_.Actor(0); }
+    static std::string Str(Cell c) {
+        std::ostringstream os;
+        os << c;
+        return os.str();
+    }
+    Route& Fail(Where at, const std::string& what) {
+        failed_ = true;
+        const GameVariables& v = play_.vars();
+        const MenuState& m = play_.menu();
+        ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
+            << what << " (area " << Area() << ", cell " << Here() << ", frame " << play_.frames()
+            << ", scene " << play_.scene() << "; windows: message " << m.messageWindow
+            << ", choice " << m.memberWindow << ", command " << m.commandWindow << ", shop "
+            << m.shopMainWindow << "; control " << v.playerControl << ", fade " << int{v.fadeLevel}
+            << ", event timer " << v.eventTimer << ", encounter pending " << v.encounterPending
+            << ")";
+        return *this;
+    }
+    template <class Cond>
+    bool Until(Cond done, int limit, Where at, const char* what) {
+        for (int n = 0; Ok() && !done(); ++n) {
+            if (n == limit) {
+                Fail(at, what);
+                return false;
+            }
+            play_.Wait(1, at);
+        }
+        return Ok();
+    }
+    void ReleaseAll() {
+        for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Z, Key::X}) play_.Release(k);
+    }
+    bool Standing() {
+        const GameVariables& v = play_.vars();
+        return play_.scene() == kSceneField && StandsOnCell(Player()) && v.playerControl == 1 &&
+               v.fadeLevel == 0 && v.eventTimer == 0 && v.encounterPending == 0;
+    }
+    // Until the player stands on a cell with control, fighting any battle first.
+    Route& Settle(Where at) {
+        for (int n = 0; Ok() && !Standing(); ++n) {
+            if (play_.scene() == kSceneBattle) {
+                Fight(at);
+                continue;
+            }
+            if (n == kSettleFrames) return Fail(at, "the player did not get control back");
+            play_.Wait(1, at);
+        }
+        return *this;
+    }
+
+    // Plane 17 as the step check reads it: cells off the map are walls.
+    int Pass(int col, int row) {
+        const MapPlanes& m = play_.vars().mapPlanes;
+        if (!m.planes || col < 0 || row < 0 || col >= m.width || row >= m.height) return 1;
+        const size_t cells = static_cast<size_t>(m.width) * m.height;
+        return m.planes[cells * kPassabilityPlane + static_cast<size_t>(row) * m.width + col];
+    }
+    // The cells of actors that stop the player or act when stepped on, each
+    // two wide like the player; `except` is left out.
+    std::vector<Cell> Occupied(int except) {
+        std::vector<Cell> cells;
+        for (int i = 1; i < kMapActorCount; ++i) {
+            const MapActor& a = play_.Actor(i);
+            if (i == except || a.unplaced != 0) continue;
+            if (PageInForce(a, play_.vars().actorPage).touchKind > 1) continue;
+            cells.push_back({a.mapX / kCell, a.mapY / kCell});
+            // One between two cells holds both.
+            if (a.mapX % kCell != 0) cells.push_back({a.mapX / kCell + 1, a.mapY / kCell});
+            if (a.mapY % kCell != 0) cells.push_back({a.mapX / kCell, a.mapY / kCell + 1});
+        }
+        return cells;
+    }
+    static bool Overlaps(const std::vector<Cell>& actors, Cell c) {
+        return std::any_of(actors.begin(), actors.end(), [&](const Cell& a) {
+            return a.row == c.row && a.col >= c.col - 1 && a.col <= c.col + 1;
+        });
+    }
+    // Whether the player may stand at `c` (its two cells free).
+    bool Free(const std::vector<Cell>& actors, Cell c) {
+        return Pass(c.col, c.row) != 1 && Pass(c.col + 1, c.row) != 1 && !Overlaps(actors, c);
+    }
+
+    // Breadth-first over straight steps from the player's cell to the nearest
+    // of `goals`; the steps, empty when none can be reached (or it stands on one).
+    std::vector<Step> Plan(const std::vector<Cell>& goals, int except) {
+        const MapPlanes& m = play_.vars().mapPlanes;
+        if (!m.planes) return {};
+        const std::vector<Cell> actors = Occupied(except);
+        const int w = m.width;
+        std::vector<int> from(static_cast<size_t>(w) * m.height, -1);
+        std::vector<Key> by(from.size(), Key::Up);
+        const Cell start = Here();
+        const auto index = [w](Cell c) { return static_cast<size_t>(c.row) * w + c.col; };
+        std::deque<Cell> open = {start};
+        from[index(start)] = static_cast<int>(index(start));
+        const struct {
+            int dc, dr;
+            Key key;
+        } moves[] = {{0, -1, Key::Up}, {0, 1, Key::Down}, {-1, 0, Key::Left}, {1, 0, Key::Right}};
+        while (!open.empty()) {
+            const Cell c = open.front();
+            open.pop_front();
+            if (std::find(goals.begin(), goals.end(), c) != goals.end()) {
+                std::vector<Step> path;
+                for (Cell p = c; p != start;) {
+                    path.push_back({p, by[index(p)]});
+                    const int f = from[index(p)];
+                    p = {f % w, f / w};
+                }
+                std::reverse(path.begin(), path.end());
+                return path;
+            }
+            for (const auto& mv : moves) {
+                const Cell n{c.col + mv.dc, c.row + mv.dr};
+                if (n.col < 0 || n.row < 0 || n.col + 1 >= w || n.row >= m.height) continue;
+                if (from[index(n)] >= 0 || !Free(actors, n)) continue;
+                from[index(n)] = static_cast<int>(index(c));
+                by[index(n)] = mv.key;
+                open.push_back(n);
+            }
+        }
+        return {};
+    }
+
+    // The cell a moving player is bound for (its own while it stands).
+    Cell Bound() {
+        const MapActor& p = Player();
+        Cell c = Here();
+        if (p.mapX % kCell != 0 && p.dirX > 0) ++c.col;
+        if (p.mapY % kCell != 0 && p.dirY > 0) ++c.row;
+        return c;
+    }
+
+    // Walks the path stretch by stretch; returns early (to plan again) after a
+    // battle or when someone stands in the way.
+    void Follow(const std::vector<Step>& path, Where at) {
+        play_.Hold(Key::X);
+        size_t i = 0;
+        while (i < path.size() && Ok()) {
+            size_t last = i;
+            while (last + 1 < path.size() && path[last + 1].key == path[i].key) ++last;
+            const Key key = path[i].key;
+            play_.Hold(key);
+            int standing = 0;
+            bool replan = false;
+            for (int n = 0; Ok(); ++n) {
+                if (play_.scene() == kSceneBattle) {
+                    Fight(at);
+                    replan = true;
+                    break;
+                }
+                if (!StandsOnCell(Player()) && Bound() == path[last].to) break;
+                if (Standing() && Player().dirX == 0 && Player().dirY == 0 &&
+                    ++standing > kStuckFrames) {
+                    replan = true;
+                    break;
+                }
+                if (n == kStepFrames + kCellFrames * static_cast<int>(last - i + 1)) {
+                    Fail(at, "the walk to " + Str(path.back().to) + " stalled");
+                    break;
+                }
+                play_.Wait(1, at);
+            }
+            play_.Release(key);
+            if (replan || !Ok()) break;
+            i = last + 1;
+        }
+        play_.Release(Key::X);
+        Settle(at);
+    }
+
+    // Where the player can stand so that `actor` is the one in front of it,
+    // with the key that faces it.
+    std::vector<Target> Targets(int actor) {
+        const MapActor& a = play_.Actor(actor);
+        const Cell c{a.mapX / kCell, a.mapY / kCell};
+        std::vector<Target> t;
+        for (int dc = -1; dc <= 1; ++dc) {
+            t.push_back({{c.col + dc, c.row + 1}, Key::Up});
+            t.push_back({{c.col + dc, c.row - 1}, Key::Down});
+        }
+        t.push_back({{c.col + 2, c.row}, Key::Left});
+        t.push_back({{c.col - 2, c.row}, Key::Right});
+        return t;
+    }
+    // Walks to the nearest cell facing `actor`; returns the key toward it.
+    std::optional<Key> Reach(int actor, Where at) {
+        for (int attempt = 0; attempt < kReplans && Ok(); ++attempt) {
+            Settle(at);
+            if (!Ok()) break;
+            const std::vector<Target> targets = Targets(actor);
+            for (const Target& t : targets)
+                if (t.stand == Here()) return t.push;
+            std::vector<Cell> goals;
+            for (const Target& t : targets) goals.push_back(t.stand);
+            const std::vector<Step> path = Plan(goals, actor);
+            if (path.empty()) {
+                Fail(at, "actor " + std::to_string(actor) + " cannot be reached");
+                break;
+            }
+            Follow(path, at);
+        }
+        if (Ok()) Fail(at, "actor " + std::to_string(actor) + " could not be reached");
+        return std::nullopt;
+    }
+    // Stands facing `actor`: it is the actor in front, bumped.
+    bool Face(int actor, Where at) {
+        for (int attempt = 0; attempt < kReplans && Ok(); ++attempt) {
+            const std::optional<Key> key = Reach(actor, at);
+            if (!key) return false;
+            play_.Tap(*key, at).Wait(1, at);
+            const MessageWriterState& w = play_.world().GetTables().messageWriter;
+            if (w.talkActor == actor && play_.vars().bumped == 1) return true;
+        }
+        if (Ok()) Fail(at, "could not face actor " + std::to_string(actor));
+        return false;
+    }
+    // Faces `actor` and confirms until its window opens. A battle that starts
+    // first is fought, and the actor faced again.
+    bool Start(int actor, Where at) {
+        for (int attempt = 0; attempt < kReplans && Ok(); ++attempt) {
+            if (!Face(actor, at)) return false;
+            play_.Hold(Key::Z);
+            const auto opened = [&] {
+                return play_.scene() == kSceneField && IsWindowShown(play_.menu().messageWindow);
+            };
+            Until([&] { return opened() || play_.scene() == kSceneBattle; }, kStartFrames, at,
+                  ("nothing started on confirm against actor " + std::to_string(actor)).c_str());
+            play_.Release(Key::Z);
+            if (opened()) {
+                if (onOpen) onOpen();
+                return true;
+            }
+            if (play_.scene() == kSceneBattle) Fight(at);
+        }
+        if (Ok()) Fail(at, "no talk with actor " + std::to_string(actor) + " started");
+        return false;
+    }
+
+    // Every page confirmed once typed, choices answered, a shop's purchase
+    // made, until the event is over and the player walks again.
+    std::vector<int> Converse(std::vector<int> answers, int buyRow, Where at) {
+        std::vector<int> shown;
+        const MenuState& m = play_.menu();
+        const GameVariables& v = play_.vars();
+        const MessageWriterState& w = play_.world().GetTables().messageWriter;
+        const auto over = [&] {
+            const auto done = [](int s) { return s == kWindowClosed || s == kWindowReleased; };
+            return Standing() && done(m.messageWindow) && done(m.memberWindow) && w.talking == 0 &&
+                   v.shopOpen == 0;
+        };
+        int quiet = 0;
+        for (int n = 0; Ok(); ++n) {
+            if (n == kTalkFrames) {
+                Fail(at, "the talk did not end");
+                break;
+            }
+            if (over()) {
+                // Over once it stays so: a reply may open in the next frame.
+                if (++quiet > 2) break;
+                play_.Wait(1, at);
+                continue;
+            }
+            quiet = 0;
+            if (play_.scene() != kSceneField) {
+                Fail(at, "the field was left in the middle of a talk");
+                break;
+            }
+            if (v.shopOpen == 1) {
+                RunShop(buyRow, at);
+                buyRow = -1;
+                continue;
+            }
+            const bool typed = m.messageWindow == kWindowActive && w.pageComplete == 1;
+            // The choice is asked for from the first page on, but opens only
+            // below the last one: wait while it is on its way.
+            const bool choiceComing = (m.memberWindow == kWindowOpening && m.memberOpen > 0) ||
+                                      m.memberWindow == kWindowOpened;
+            if (!typed || choiceComing) {
+                play_.Wait(1, at);
+                continue;
+            }
+            if (shown.empty() || shown.back() != w.messageIndex) shown.push_back(w.messageIndex);
+            if (m.memberWindow == kWindowActive) {
+                const int answer = answers.empty() ? 0 : answers.front();
+                if (!answers.empty()) answers.erase(answers.begin());
+                for (int k = 0; k < 4 && m.memberCursor != answer; ++k)
+                    play_.Tap(Key::Down, at).Wait(2, at);
+                if (m.memberCursor != answer) Fail(at, "the choice's cursor does not move");
+            }
+            play_.Tap(Key::Z, at).Wait(1, at);
+        }
+        if (!answers.empty() && Ok()) Fail(at, "fewer choices came than answers were given");
+        return shown;
+    }
+
+    // Inside a shop: buy one of the goods row `buyRow` (none when negative),
+    // then cancel back out of every window.
+    void RunShop(int buyRow, Where at) {
+        const MenuState& m = play_.menu();
+        const GameVariables& v = play_.vars();
+        const auto press = [&](Key k, auto done, const char* what) {
+            play_.Tap(k, at);
+            Until(done, kMessageFrames, at, what);
+        };
+        Until([&] { return m.shopMainWindow == kWindowActive; }, kMessageFrames, at,
+              "the shop did not open");
+        if (buyRow >= 0) {
+            press(
+                Key::Z, [&] { return v.shopPhase == 1 && m.shopQuantityWindow == kWindowActive; },
+                "no quantity window");
+            press(
+                Key::Z, [&] { return v.shopPhase == 3 && m.shopListWindow == kWindowActive; },
+                "no goods list");
+            for (int k = 0; k < buyRow && Ok(); ++k)
+                press(
+                    Key::Down, [&, k] { return m.targetCursor == k + 1; }, "the list stays");
+            press(
+                Key::Z, [&] { return v.shopPhase == 2 && m.shopConfirmWindow == kWindowActive; },
+                "no question");
+            press(
+                Key::Right, [&] { return m.columnCursor == 1; }, "the purchase is refused");
+            press(
+                Key::Z, [&] { return v.shopPhase == 3 && m.shopListWindow == kWindowActive; },
+                "the list did not come back");
+            press(
+                Key::X, [&] { return v.shopPhase == 1 && m.shopQuantityWindow == kWindowActive; },
+                "the list did not close");
+        }
+        if (v.shopPhase == 1)
+            press(
+                Key::X, [&] { return v.shopPhase == 0 && m.shopMainWindow == kWindowActive; },
+                "the quantity window did not close");
+        press(
+            Key::X, [&] { return v.shopOpen == 0; }, "the shop did not close");
+    }
+
+    Play& play_;
+    int battles_ = 0;
+
+    bool failed_ = false;
+};
+
+}  // namespace testsupport
