@@ -76,8 +76,9 @@ void FramePacer::SleepAndLearn(uint64_t deadline) {
     clock_.SleepUntil(deadline);
     const uint64_t now = clock_.Counter();
     const uint64_t lateUs = now > deadline ? (now - deadline) * 1'000'000 / clock_.Frequency() : 0;
+    // A quarter more than the last lateness: late wake-ups come in bursts.
     const uint32_t want = static_cast<uint32_t>(
-        std::clamp<uint64_t>(kWakeMarginMinUs + lateUs + lateUs / 4, 0, kWakeMarginMaxUs));
+        std::min<uint64_t>(kWakeMarginMinUs + lateUs + lateUs / 4, kWakeMarginMaxUs));
     if (want > wakeMarginUs)
         wakeMarginUs = want;
     else
