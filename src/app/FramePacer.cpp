@@ -1,5 +1,7 @@
 #include "app/FramePacer.h"
 
+#include <algorithm>
+
 void FramePacer::BeginFrame(int timerMode) {
     if (timerMode == kTimerCounter) frameStartCounter = static_cast<uint32_t>(clock_.Counter());
     frameStartMs = clock_.Ms();
@@ -28,27 +30,18 @@ void FramePacer::WaitForFrame(int timerMode, bool active) {
     }
     switch (timerMode) {
         case kTimerYield: {
-            // Short sleeps leave the core free; the yields end the wait where
-            // they always did.
-            uint32_t budget = static_cast<uint32_t>(BudgetMs());
-            for (uint32_t e = ElapsedMs(); e < budget && budget - e > kSleepUntilLeftMs;
-                 e = ElapsedMs())
-                clock_.SleepMs(1);
+            const uint32_t budget = static_cast<uint32_t>(BudgetMs());
+            SleepBeforeMsEnd(budget);
             do clock_.SleepMs(0);
             while (ElapsedMs() < budget);
             break;
         }
-        case kTimerCounter: {
+        case kTimerCounter:
             clock_.SleepMs(0);
-            const uint32_t leftForSpin =
-                static_cast<uint32_t>(clock_.Frequency() / 1000 * kSleepUntilLeftMs);
-            for (uint32_t e = ElapsedCounter();
-                 e < qpcFramePeriod && qpcFramePeriod - e > leftForSpin; e = ElapsedCounter())
-                clock_.SleepMs(1);
+            SleepBeforeCounterEnd();
             while (ElapsedCounter() < qpcFramePeriod) {
             }
             break;
-        }
         case kTimerSleep:
             do clock_.SleepMs(1);
             while (ElapsedMs() < static_cast<uint32_t>(kFrameBaseMs));
@@ -56,6 +49,40 @@ void FramePacer::WaitForFrame(int timerMode, bool active) {
         default:
             break;
     }
+}
+
+// This mode sees whole milliseconds, so its sleep ends on a millisecond too,
+// the margin rounded up: the yields then end the wait as they always did.
+void FramePacer::SleepBeforeMsEnd(uint32_t budgetMs) {
+    const uint64_t ticksPerMs = clock_.Frequency() / 1000;
+    const uint64_t now = clock_.Counter();
+    const uint64_t nowMs = now / ticksPerMs;
+    const uint32_t elapsed = static_cast<uint32_t>(nowMs) - frameStartMs;
+    const uint32_t marginMs = (wakeMarginUs + 999) / 1000;
+    if (elapsed >= budgetMs || budgetMs - elapsed <= marginMs) return;
+    SleepAndLearn((nowMs + (budgetMs - elapsed - marginMs)) * ticksPerMs);
+}
+
+void FramePacer::SleepBeforeCounterEnd() {
+    const uint64_t now = clock_.Counter();
+    const uint32_t elapsed = static_cast<uint32_t>(now) - frameStartCounter;
+    if (elapsed >= qpcFramePeriod) return;
+    const uint64_t margin = uint64_t{wakeMarginUs} * clock_.Frequency() / 1'000'000;
+    const uint64_t left = qpcFramePeriod - elapsed;
+    if (left > margin) SleepAndLearn(now + left - margin);
+}
+
+void FramePacer::SleepAndLearn(uint64_t deadline) {
+    clock_.SleepUntil(deadline);
+    const uint64_t now = clock_.Counter();
+    const uint64_t lateUs = now > deadline ? (now - deadline) * 1'000'000 / clock_.Frequency() : 0;
+    // A quarter more than the last lateness: late wake-ups come in bursts.
+    const uint32_t want = static_cast<uint32_t>(
+        std::min<uint64_t>(kWakeMarginMinUs + lateUs + lateUs / 4, kWakeMarginMaxUs));
+    if (want > wakeMarginUs)
+        wakeMarginUs = want;
+    else
+        wakeMarginUs -= (wakeMarginUs - want + 63) / 64;
 }
 
 void FramePacer::AdvancePattern(int framePattern) {

@@ -14,8 +14,11 @@ constexpr int kFrameExtraCount = 27;
 constexpr int kFrameExtraMs[kFrameExtraCount] = {0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 0, 1, 1, 1,
                                                  0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 0, 1};
 constexpr int kFramesPerSecond = 60;
-// The yield and counter waits sleep in 1 ms steps until this much is left.
-constexpr uint32_t kSleepUntilLeftMs = 2;
+// The yield and counter waits sleep to a deadline this far before their end
+// and yield or spin the rest, so the wait ends on the clock reading as ever.
+// The margin widens at once after a late wake-up and narrows back slowly.
+constexpr uint32_t kWakeMarginMinUs = 250;
+constexpr uint32_t kWakeMarginMaxUs = 1500;
 
 class FramePacer {
   public:
@@ -49,8 +52,13 @@ class FramePacer {
     // most one frame in two goes unrendered.
     bool renderSkipped = false;
     uint32_t qpcFramePeriod = 0;
+    // How long before the end of a yield or counter wait its sleep ends.
+    uint32_t wakeMarginUs = kWakeMarginMinUs;
 
   private:
+    void SleepBeforeMsEnd(uint32_t budgetMs);
+    void SleepBeforeCounterEnd();
+    void SleepAndLearn(uint64_t deadline);
     uint32_t ElapsedMs() { return clock_.Ms() - frameStartMs; }
     uint32_t ElapsedCounter() {
         return static_cast<uint32_t>(clock_.Counter()) - frameStartCounter;

@@ -9,22 +9,31 @@ namespace plat {
 class Clock {
   public:
     virtual ~Clock() = default;
-    // Milliseconds, wrapping at 2^32 like timeGetTime.
+    // Milliseconds, wrapping at 2^32 like timeGetTime. Both readings run on one
+    // time line: Ms() is Counter() * 1000 / Frequency(), truncated and wrapped.
     virtual uint32_t Ms() = 0;
     // Performance counter and its frequency (ticks per second).
     virtual uint64_t Counter() = 0;
     virtual uint64_t Frequency() = 0;
     // 0 yields the rest of the time slice, otherwise sleeps about that many ms.
     virtual void SleepMs(uint32_t ms) = 0;
+    // Sleeps until Counter() reads at least `counter`; returns at once if it
+    // already does. The deadline is absolute, so the time taken to get here
+    // and back does not add up. This default steps in 1 ms sleeps.
+    virtual void SleepUntil(uint64_t counter) {
+        while (Counter() < counter) SleepMs(1);
+    }
 };
 
-// Steady clock: 100 ns counter ticks (frequency 10,000,000).
+// Steady clock: 100 ns counter ticks (frequency 10,000,000). Its deadline
+// sleeps ask the kernel for precise wake-ups for the sleeping thread.
 class RealClock final : public Clock {
   public:
     uint32_t Ms() override;
     uint64_t Counter() override;
     uint64_t Frequency() override { return 10'000'000; }
     void SleepMs(uint32_t ms) override;
+    void SleepUntil(uint64_t counter) override;
 };
 
 Clock& GetClock();

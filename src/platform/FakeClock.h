@@ -14,8 +14,12 @@ class FakeClock final : public Clock {
     // Time added by each Ms()/Counter() read (simulates the cost of reading), in ticks.
     uint64_t readCost = 0;
     // Time a yield takes, in ticks.
-    uint64_t yieldTicks = 1000;    // 0.1 ms
-    std::vector<uint32_t> sleeps;  // every SleepMs argument, in order
+    uint64_t yieldTicks = 1000;       // 0.1 ms
+    std::vector<uint32_t> sleeps;     // every SleepMs argument, in order
+    std::vector<uint64_t> deadlines;  // every SleepUntil deadline, in order
+    // The n-th SleepUntil that sleeps wakes this many ticks past its deadline
+    // (on time once the list runs out): a busy machine's late wake-ups.
+    std::vector<uint64_t> lateWakes;
 
     uint32_t Ms() override {
         ticks += readCost;
@@ -30,8 +34,18 @@ class FakeClock final : public Clock {
         sleeps.push_back(ms);
         ticks += ms == 0 ? yieldTicks : uint64_t{ms} * 10'000;
     }
+    void SleepUntil(uint64_t counter) override {
+        deadlines.push_back(counter);
+        if (ticks >= counter) return;
+        ticks = counter;
+        if (wakes_ < lateWakes.size()) ticks += lateWakes[wakes_];
+        ++wakes_;
+    }
     void AdvanceMs(uint64_t ms) { ticks += ms * 10'000; }
     void SetMs(uint64_t ms) { ticks = ms * 10'000; }
+
+  private:
+    size_t wakes_ = 0;
 };
 
 }  // namespace plat

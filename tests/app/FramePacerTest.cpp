@@ -144,41 +144,125 @@ TEST(FramePacer, ClocksWrappingPast2To32) {
     }
 }
 
-TEST(FramePacer, YieldAndCounterWaitsSleepUntilTwoMsAreLeft) {
+TEST(FramePacer, YieldAndCounterWaitsSleepToADeadlineBeforeTheirEnd) {
+    constexpr uint64_t kPeriod = 10'000'000 / 60;  // 166,666 ticks
+    constexpr uint64_t kNone = 0;
     struct Case {
         int mode;
         uint64_t workMs;
-        size_t sleeps;  // 1 ms sleeps expected before the yields or the spin
+        uint64_t deadline;  // from the frame start; kNone: too little left to sleep
     };
-    // Yield mode: the 16 ms budget less the work and the 2 ms kept for yields.
-    // Counter mode: after its first yield (0.1 ms), 1 ms steps while more than
-    // 2 ms of the 16.667 ms period remain.
+    // Yield mode sleeps to the start of its last millisecond whatever the work
+    // took; counter mode sleeps to 0.25 ms before the end of the period.
     const Case cases[] = {
-        {kTimerYield, 0, 14},   {kTimerYield, 10, 4},   {kTimerYield, 14, 0},
-        {kTimerYield, 20, 0},   {kTimerCounter, 0, 15}, {kTimerCounter, 14, 1},
-        {kTimerCounter, 15, 0},
+        {kTimerYield, 0, 15 * kTicksPerMs},
+        {kTimerYield, 10, 15 * kTicksPerMs},
+        {kTimerYield, 15, kNone},
+        {kTimerYield, 20, kNone},
+        {kTimerCounter, 0, kPeriod - 2'500},
+        {kTimerCounter, 16, kPeriod - 2'500},
+        {kTimerCounter, 17, kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " work " << c.workMs);
         plat::FakeClock clock;
         clock.readCost = 1;
-        auto lengths = RunFrames(clock, c.mode, kPatternFlat, 1, true, c.workMs);
-        size_t ones = 0;
-        for (uint32_t s : clock.sleeps) ones += s == 1;
-        EXPECT_EQ(ones, c.sleeps);
-        // Every 1 ms sleep comes before the first yield of the final stretch.
-        const size_t firstOne = c.mode == kTimerCounter ? 1 : 0;
-        for (size_t k = 0; k < clock.sleeps.size(); ++k)
-            EXPECT_EQ(clock.sleeps[k], (k >= firstOne && k < firstOne + c.sleeps) ? 1u : 0u)
-                << "sleep " << k;
-        // The wait still ends where the yields or the spin end it.
-        if (c.mode == kTimerYield) {
-            const uint64_t end = std::max<uint64_t>(16, c.workMs) * kTicksPerMs;
-            EXPECT_GE(lengths[0], end);
-            EXPECT_LE(lengths[0], end + 1100);
+        FramePacer pacer(clock);
+        pacer.SetCounterPeriod();
+        const uint64_t start = clock.ticks;
+        pacer.BeginFrame(c.mode);
+        clock.AdvanceMs(c.workMs);
+        pacer.WaitForFrame(c.mode, true);
+        const uint64_t length = clock.ticks - start;
+
+        if (c.deadline == kNone) {
+            EXPECT_TRUE(clock.deadlines.empty());
         } else {
-            EXPECT_GE(lengths[0], 166'666u);
-            EXPECT_LE(lengths[0], 166'666u + 1100);
+            const uint64_t origin =
+                c.mode == kTimerYield ? pacer.frameStartMs * kTicksPerMs : pacer.frameStartCounter;
+            ASSERT_EQ(clock.deadlines.size(), 1u);
+            EXPECT_EQ(clock.deadlines[0] - origin, c.deadline);
         }
+        // No millisecond sleeps: only the deadline, and the yields the mode asks.
+        ASSERT_FALSE(clock.sleeps.empty());
+        for (uint32_t s : clock.sleeps) EXPECT_EQ(s, 0u);
+        if (c.mode == kTimerCounter) {
+            EXPECT_EQ(clock.sleeps.size(), 1u) << "one yield, then the spin";
+        }
+        // The wait still ends where the yields or the spin end it.
+        const uint64_t end =
+            c.mode == kTimerYield ? std::max<uint64_t>(16, c.workMs) * kTicksPerMs : kPeriod;
+        EXPECT_GE(length, end);
+        EXPECT_LE(length, std::max(end, c.workMs * kTicksPerMs) + 1100);
+    }
+}
+
+TEST(FramePacer, WakeMarginWidensAfterALateWakeAndNarrowsBack) {
+    constexpr uint64_t kPeriod = 10'000'000 / 60;
+    plat::FakeClock clock;
+    clock.readCost = 1;
+    // The second sleep wakes 0.8 ms late, every other one on time.
+    clock.lateWakes = {0, 8'000};
+    FramePacer pacer(clock);
+    pacer.SetCounterPeriod();
+    std::vector<uint64_t> margins;  // how long before the period's end each sleep was to end
+    std::vector<uint64_t> lengths;
+    for (int i = 0; i < 400; ++i) {
+        const uint64_t start = clock.ticks;
+        pacer.BeginFrame(kTimerCounter);
+        pacer.WaitForFrame(kTimerCounter, true);
+        lengths.push_back(clock.ticks - start);
+        ASSERT_EQ(clock.deadlines.size(), margins.size() + 1);
+        margins.push_back(pacer.frameStartCounter + kPeriod - clock.deadlines.back());
+    }
+    EXPECT_EQ(margins[0], 2'500u);
+    EXPECT_EQ(margins[1], 2'500u);
+    // The late wake-up overshot the end by 0.55 ms; nothing could have saved
+    // that frame, but the next sleep ends early enough to absorb as much again.
+    EXPECT_GT(lengths[1], kPeriod + 5'000);
+    EXPECT_GE(margins[2], 8'000u + 2'500u);
+    EXPECT_LE(margins[2], 15'000u);
+    // Wake-ups on time narrow it step by step back to where it began.
+    for (size_t i = 3; i < margins.size(); ++i) EXPECT_LE(margins[i], margins[i - 1]);
+    EXPECT_GT(margins[10], 2'500u);
+    EXPECT_EQ(margins.back(), 2'500u);
+    for (size_t i = 2; i < lengths.size(); ++i) {
+        EXPECT_GE(lengths[i], kPeriod);
+        EXPECT_LE(lengths[i], kPeriod + 1100);
+    }
+}
+
+TEST(FramePacer, WakeMarginHasACeilingAndYieldModeRoundsItToWholeMs) {
+    struct Case {
+        int mode;
+        uint64_t late;           // ticks past its deadline the first sleep wakes
+        uint64_t wakeBeforeEnd;  // where the second frame's sleep is to end
+    };
+    const Case cases[] = {
+        // Yield mode keeps to whole milliseconds: 0.5 ms late leaves it 1 ms
+        // early, 0.7 ms late widens the margin past 1 ms, to 2 ms.
+        {kTimerYield, 5'000, 1 * kTicksPerMs},
+        {kTimerYield, 7'000, 2 * kTicksPerMs},
+        {kTimerYield, 200'000, 2 * kTicksPerMs},
+        {kTimerCounter, 5'000, 2'500 + 5'000 + 1'250},
+        // A 20 ms stall does not keep counter mode awake for more than 1.5 ms.
+        {kTimerCounter, 200'000, 15'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " late " << c.late);
+        plat::FakeClock clock;
+        clock.readCost = 1;
+        clock.lateWakes = {c.late};
+        FramePacer pacer(clock);
+        pacer.SetCounterPeriod();
+        pacer.BeginFrame(c.mode);
+        pacer.WaitForFrame(c.mode, true);
+        pacer.AdvancePattern(kPatternThree);  // the second frame's budget is 17 ms
+        pacer.BeginFrame(c.mode);
+        const uint64_t end = c.mode == kTimerYield ? (pacer.frameStartMs + 17) * kTicksPerMs
+                                                   : pacer.frameStartCounter + 10'000'000 / 60;
+        pacer.WaitForFrame(c.mode, true);
+        ASSERT_EQ(clock.deadlines.size(), 2u);
+        EXPECT_EQ(end - clock.deadlines[1], c.wakeBeforeEnd);
     }
 }
