@@ -5,9 +5,7 @@
 // per frame.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "app/Game.h"
 #include "app/SceneTable.h"
@@ -19,6 +17,7 @@
 #include "battle_scene/RunBattleFrame.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
+#include "data/SceneTables.h"
 #include "platform/Gpu.h"
 #include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
@@ -42,11 +41,7 @@ class EffectBattle {
         plat::SetMessageSink([](std::u16string_view, std::u16string_view) {});
         Battle() = {};
         MapSceneEntity& world = *game->mapScene;
-        double* trig = world.GetCosTable();
-        for (int k = 0; k < 256; ++k) {
-            trig[k] = std::cos(k * std::numbers::pi / 128);
-            trig[256 + k] = std::sin(k * std::numbers::pi / 128);
-        }
+        BuildTrigTables(world.GetSceneTables());
         GameVariables& v = world.vars;
         v.partyCount = kPartyCount;
         v.enemySlotCount = kEnemyCount;

@@ -3,13 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <numbers>
 
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
+#include "data/SceneTables.h"
 #include "platform/Window.h"
 #include "render/CDx_Gr.h"
 #include "render/Dib.h"
@@ -26,11 +25,7 @@ struct World {
     MapSceneEntity& world = *worldOwner;
     std::unique_ptr<CDx_Gr> gr = std::make_unique<CDx_Gr>();
     World() {
-        double* table = world.GetCosTable();
-        for (int k = 0; k < 256; ++k) {
-            table[k] = std::cos(k * std::numbers::pi / 128);
-            table[256 + k] = std::sin(k * std::numbers::pi / 128);
-        }
+        BuildTrigTables(world.GetSceneTables());
         gr->system = &system;
         gr->mapScene = &world;
     }

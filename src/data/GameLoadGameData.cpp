@@ -1,10 +1,8 @@
 // The start-up data loader: every table of the world state that comes from
 // the data folder or from a fixed rule, the sounds, and the first load step.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +26,6 @@ constexpr size_t kWorkBufferBytes = 524288;
 constexpr size_t kRecordTableOffset = 64;  // bytes 0..63 of the item and magic files are not read
 constexpr size_t kRecordBytes = 256;
 
-constexpr double kAngleScale = 0.0078125;  // 1/128: k of 256 steps is k/128 pi
-
 // Item record bytes and the ints they go to.
 constexpr int kItemByteFieldsFirst = 1;  // bytes 0..10 -> ints 1..11
 constexpr int kItemByteFieldsCount = 11;
@@ -50,14 +46,6 @@ int32_t ReadLe32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 |
                                 static_cast<uint32_t>(p[3]) << 24);
-}
-
-void BuildTrigTables(SceneTables& t) {
-    for (int k = 0; k < kTrigEntries; ++k) {
-        const double angle = (k * std::numbers::pi) * kAngleScale;
-        t.SinTable[k] = std::sin(angle);
-        t.CosTable[k] = std::cos(angle);
-    }
 }
 
 bool ReadBinary(CLoadFile& files, const System& sys, std::u16string_view name,

@@ -43,3 +43,7 @@ static_assert(offsetof(SceneTables, SinTable) == kTrigEntries * sizeof(double));
 static_assert(offsetof(SceneTables, WeaponPoseTables) == 2167344 * 4);
 static_assert(offsetof(SceneTables, WeaponPoseTables[1]) == (2167344 + 2312) * 4);
 static_assert(sizeof(WeaponPoseSet) == 2312 * 4);
+
+// CosTable[k] = cos(k pi / 128) and SinTable[k] = sin(k pi / 128): angles in
+// 256ths of a turn.
+void BuildTrigTables(SceneTables& t);

@@ -7,6 +7,7 @@
 #include "battle/BattleTerms.h"
 #include "battle/BattleTestSupport.h"
 #include "battle_scene/RunBattleFrame.h"
+#include "data/SceneTables.h"
 #include "render/TextureSlots.h"
 
 namespace {
@@ -19,11 +20,7 @@ class EffectBattleTest : public BattleFixture {
   protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        double* trig = world().GetCosTable();
-        for (int k = 0; k < 256; ++k) {
-            trig[k] = std::cos(k * std::numbers::pi / 128);
-            trig[256 + k] = std::sin(k * std::numbers::pi / 128);
-        }
+        BuildTrigTables(world().GetSceneTables());
         vars().formationSizeClass[0][1] = 1;
         vars().formationSizeClass[0][2] = 2;
     }

@@ -12,6 +12,7 @@
 #include "battle/CObjectVqDXBtl.h"
 #include "battle/MagicKind.h"
 #include "battle_scene/CObjectVqDXBtl30.h"
+#include "data/SceneTables.h"
 #include "render/TextureSlots.h"
 
 namespace {
@@ -49,11 +50,7 @@ class EffectDrawTest : public BattleFixture {
   protected:
     void SetUp() override {
         BattleFixture::SetUp();
-        double* trig = world().GetCosTable();
-        for (int k = 0; k < 256; ++k) {
-            trig[k] = std::cos(k * std::numbers::pi / 128);
-            trig[256 + k] = std::sin(k * std::numbers::pi / 128);
-        }
+        BuildTrigTables(world().GetSceneTables());
         Fresh();
     }
     // A new battle with the battlers where the anchors below expect them.

@@ -1,11 +1,10 @@
 // Shared fixture pieces for the renderer tests.
 #pragma once
-#include <cmath>
 #include <memory>
-#include <numbers>
 
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
+#include "data/SceneTables.h"
 #include "platform/Gpu.h"
 #include "render/CDx_Gr.h"
 #include "render/SpriteRecord.h"
@@ -22,12 +21,7 @@ struct RecordingRenderer {
     std::unique_ptr<CDx_Gr> gr = std::make_unique<CDx_Gr>();
 
     explicit RecordingRenderer(bool create = true) {
-        double* cosTable = world.GetCosTable();
-        for (int k = 0; k < 256; ++k) {
-            const double angle = k * std::numbers::pi / 128.0;
-            cosTable[k] = std::cos(angle);
-            cosTable[256 + k] = std::sin(angle);
-        }
+        BuildTrigTables(world.GetSceneTables());
         gr->system = &system;
         gr->mapScene = &world;
         gr->UseDevice(gpu::MakeRecordingDevice(&rec));
