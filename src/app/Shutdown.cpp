@@ -11,6 +11,7 @@
 #include "platform/WStr.h"
 #include "platform/Window.h"
 #include "render/CDx_Gr.h"
+#include "render/StepPrefetch.h"
 
 namespace {
 constexpr char16_t kFontFile[] = u"VLGothic\\VL-Gothic-Regular.ttf";
@@ -34,6 +35,8 @@ bool Shutdown() {
     System* sys = game.system;
     const bool soundOn = sys && SoundIsOn(*sys);
 
+    // The load worker paints with the game's font: it stops before the font goes.
+    TheStepPrefetch().Stop();
     plat::SetScreenSaverEnabled(true);
     if (sys && sys->runtime.fontStyle == 1) RemoveGameFont();
     if (game.mapScene) game.mapScene->FreeMapPlanes();

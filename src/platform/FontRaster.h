@@ -28,6 +28,7 @@ struct FontSpec {
     int width;   // average character width in pixels; 0 keeps the face's proportions
     std::u16string face;
     int quality;
+    bool operator==(const FontSpec&) const = default;
 };
 
 // A font made from the table as it stands. A face name that no added file

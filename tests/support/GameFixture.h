@@ -37,6 +37,7 @@
 #include "render/CReSur.h"
 #include "render/DecodedImages.h"
 #include "render/FadeState.h"
+#include "render/StepPrefetch.h"
 #include "support/MessageLog.h"
 #include "support/ProgramForm.h"
 
@@ -65,12 +66,23 @@ struct EmptyDecodedImages {
     ~EmptyDecodedImages() { TheDecodedImages().Clear(); }
 };
 
+// The load steps' worker stopped, and nothing it decoded left behind.
+struct StoppedStepPrefetch {
+    StoppedStepPrefetch() { Stop(); }
+    ~StoppedStepPrefetch() { Stop(); }
+    static void Stop() {
+        TheStepPrefetch().Stop();
+        TheDecodedImages().Clear();
+    }
+};
+
 // Every global of the program, each at the value it has when the program starts.
 // The texture stamps, and the leader's sheet and shared textures kept against
 // them, stay: a stamp is never given twice in a run, so nothing kept can match
 // another test's texture.
 struct ProgramGlobals {
     EmptyDecodedImages decodedImages;
+    StoppedStepPrefetch stepPrefetch;  // after the images: stopped before they are cleared
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
     ScopedGlobal<BattleStatics> battle{Battle(), BattleStatics{}};
