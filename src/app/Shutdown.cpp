@@ -7,6 +7,7 @@
 #include "audio/CXa2.h"
 #include "audio/SoundConstants.h"
 #include "data/MapSceneEntity.h"
+#include "data/SoundEffectsAhead.h"
 #include "platform/FontRaster.h"
 #include "platform/WStr.h"
 #include "platform/Window.h"
@@ -37,6 +38,7 @@ bool Shutdown() {
 
     // The load worker paints with the game's font: it stops before the font goes.
     TheStepPrefetch().Stop();
+    TheSoundEffectsAhead().Drop();
     plat::SetScreenSaverEnabled(true);
     if (sys && sys->runtime.fontStyle == 1) RemoveGameFont();
     if (game.mapScene) game.mapScene->FreeMapPlanes();

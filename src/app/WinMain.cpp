@@ -14,6 +14,7 @@
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "data/SoundEffectsAhead.h"
 #include "input/CXi.h"
 #include "menu/SaveSlotFiles.h"
 #include "platform/Clock.h"
@@ -107,6 +108,9 @@ StartResult StartProgram(StartupState& st, const std::function<void(System&)>& a
     plat::SetScreenSaverEnabled(false);
 
     if (!ResolveDataFolder()) return Failed(st, nullptr, nullptr);
+    // The effects are read on helper threads while the window and the devices
+    // are made; the data loader takes them at its sound step.
+    TheSoundEffectsAhead().Begin(sys);
 
     if (!plat::InitVideo()) return Failed(st, u"失敗", kCaptionMessage);
     st.classRegistered = true;

@@ -21,6 +21,7 @@
 #include "data/GlyphRanges.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
+#include "data/SoundEffectsAhead.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
 #include "render/CReSur.h"
@@ -42,8 +43,6 @@ constexpr size_t kItemFlagsOffset = 32;  // bytes 32..79 -> ints 14..61
 constexpr int kItemFlagsFirst = 14;
 constexpr int kItemFlagsCount = 48;
 constexpr int kMagicByteFieldsCount = 6;  // bytes 0..5 -> ints 1..6
-
-constexpr int kSoundEffectRowsFirst = 64;  // effect n is sound-list row 64 + n
 
 constexpr char16_t kGraphicsListFailed[] = u"失敗しました。1";
 constexpr char16_t kScenarioListFailed[] = u"失敗しました。2";
@@ -130,7 +129,8 @@ void OpenSoundRow(System& sys, const FileNameList& list, int i, SoundRow& row) {
     const int mode = sys.runtime.soundMode;
     plat::HoldMessages hold(row.messages);
     if (effect)
-        row.ok = CXa2::ReadSe(p.View(), mode, row.effect);
+        row.ok = TheSoundEffectsAhead().Take(i, p.View(), mode, row.effect) ||
+                 CXa2::ReadSe(p.View(), mode, row.effect);
     else
         row.ok = CLoadSnd(theGame->sound, &sys).OpenBgmTrack(p.View(), mode, i - kSeCount);
 }
@@ -213,7 +213,9 @@ int Game::LoadGameData() {
 
     DeriveAllMonsterStats(world);
 
-    if (SoundIsOn(sys) && !LoadSounds(sys, files, world)) return false;
+    const bool soundsLoaded = !SoundIsOn(sys) || LoadSounds(sys, files, world);
+    TheSoundEffectsAhead().Drop();
+    if (!soundsLoaded) return false;
 
     files.FreeMap();
     sys.runtime.currentBgm = 0;

@@ -129,21 +129,23 @@ bool CReSur::ReloadChangedRows(int first, int last) {
     return true;
 }
 
-void CReSur::RenderAtlasPage(int page) {
-    const AtlasFont f = FontFor(system->runtime.fontStyle);
-    CFontDX font;
+void CReSur::PointAt(CFontDX& font) const {
     font.renderer = graphics;
     font.system = system;
     font.world = mapScene;
+}
+
+void CReSur::RenderAtlasPage(int page) {
+    const AtlasFont f = FontFor(system->runtime.fontStyle);
+    CFontDX font;
+    PointAt(font);
     font.RenderAtlasPage(f.height, f.width, f.face, texslot::kGlyphAtlas + page);
 }
 
 CFontDX::AtlasPageInput CReSur::AtlasInput(int page) const {
     const AtlasFont f = FontFor(system->runtime.fontStyle);
     CFontDX font;
-    font.renderer = graphics;
-    font.system = system;
-    font.world = mapScene;
+    PointAt(font);
     return font.AtlasInput(f.height, f.width, f.face, texslot::kGlyphAtlas + page);
 }
 
@@ -182,9 +184,7 @@ void CReSur::PrefetchFrom(int first) {
 
 void CReSur::RenderAsciiPages() {
     CFontDX font;
-    font.renderer = graphics;
-    font.system = system;
-    font.world = mapScene;
+    PointAt(font);
     font.RenderAsciiPage(kAsciiPagePlain);
     font.RenderAsciiPage(kAsciiPageOutlined);
 }
@@ -200,9 +200,6 @@ bool CReSur::LoadStep(int kind) {
                 return true;
             }
             const int s = loadStepCount;
-            // The worker starts with the schedule and works ahead of it; from
-            // here on it decodes the next steps' images and paints their pages.
-            if (s == 0) PrefetchFrom(1);
             const CFontDX::AtlasPageInput pageInput = AtlasInput(s);
             std::optional<Dib> page = TheStepPrefetch().Reach(s, pageInput);
             int first, last;
@@ -215,13 +212,14 @@ bool CReSur::LoadStep(int kind) {
             if (s == 0) RenderAsciiPages();
             if (page) {
                 CFontDX font;
-                font.renderer = graphics;
-                font.system = system;
-                font.world = mapScene;
+                PointAt(font);
                 font.MakePageTexture(texslot::kGlyphAtlas + s, *page);
             } else {
                 RenderAtlasPage(s);
             }
+            // From the end of the first step on, a worker decodes the next
+            // steps' images and paints their pages ahead of them.
+            if (s == 0) PrefetchFrom(1);
             ++loadStepCount;
         }
     } else if (v.loadPending == 0) {

@@ -44,6 +44,8 @@ class CReSur {
     bool ReloadChangedRows(int first, int last);
     void RenderAtlasPage(int page);
     void RenderAsciiPages();
+    // The font view on this view's renderer and world.
+    void PointAt(CFontDX& font) const;
     CFontDX::AtlasPageInput AtlasInput(int page) const;
     // The rows step `step` of the start-up schedule loads (none: last < first).
     static void StepRows(int step, int& first, int& last);

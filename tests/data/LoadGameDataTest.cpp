@@ -16,6 +16,7 @@
 #include "audio/OggTrack.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
+#include "data/SoundEffectsAhead.h"
 #include "platform/Audio.h"
 #include "platform/FontRaster.h"
 #include "platform/FontRasterTestSupport.h"
@@ -358,6 +359,57 @@ TEST_F(LoadGameDataTest, SoundRowsOpenedTogetherReportAndEndAsIfOpenedOneByOne) 
         undo(c.first);
         undo(c.second);
     }
+}
+
+TEST_F(LoadGameDataTest, AnEffectReadAheadIsTakenOnlyForTheSameFileUnchanged) {
+    const fs::path data = Copy();
+    SoundOn();
+    auto effectPath = [&](int n) {
+        return dataFolder + ListRow(data / "ogg" / "ogg_0000.txt", 64 + n);
+    };
+    SoundEffectsAhead ahead;
+    ahead.Begin(*theGame->system);
+    ahead.Wait();
+    // Effect 7's file replaced by effect 8's after it was read.
+    const fs::path file7 = NativeIn(data, ListRow(data / "ogg" / "ogg_0000.txt", 64 + 7));
+    fs::copy_file(NativeIn(data, ListRow(data / "ogg" / "ogg_0000.txt", 64 + 8)),
+                  copyDir / "new.ogg");
+    fs::rename(copyDir / "new.ogg", file7);
+
+    SeRead taken, direct;
+    ASSERT_TRUE(ahead.Take(3, effectPath(3), kSoundOgg, taken));
+    ASSERT_TRUE(CXa2::ReadSe(effectPath(3), kSoundOgg, direct));
+    ASSERT_EQ(taken.bytes, direct.bytes);
+    EXPECT_EQ(std::memcmp(taken.data.get(), direct.data.get(), direct.bytes), 0);
+    EXPECT_EQ(taken.flags, direct.flags);
+    EXPECT_FALSE(ahead.Take(3, effectPath(3), kSoundOgg, taken));   // taken once
+    EXPECT_FALSE(ahead.Take(7, effectPath(7), kSoundOgg, taken));   // changed
+    EXPECT_FALSE(ahead.Take(4, effectPath(5), kSoundOgg, taken));   // another file
+    EXPECT_FALSE(ahead.Take(4, effectPath(4), kSoundWave, taken));  // another mode
+    EXPECT_TRUE(ahead.Take(4, effectPath(4), kSoundOgg, taken));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LoadGameDataTest, AnEffectDamagedAfterItWasReadAheadFailsTheLoadAsARowByRowLoad) {
+    const fs::path data = Copy();
+    SoundOn();
+    TheSoundEffectsAhead().Begin(*theGame->system);
+    TheSoundEffectsAhead().Wait();
+    const fs::path file5 = NativeIn(data, ListRow(data / "ogg" / "ogg_0000.txt", 64 + 5));
+    std::ofstream(copyDir / "bad.ogg", std::ios::binary) << "not an ogg";
+    fs::rename(copyDir / "bad.ogg", file5);
+    plat::HeldMessages held;
+    bool loaded;
+    {
+        plat::HoldMessages hold(held);
+        loaded = theGame->LoadGameData();
+    }
+    EXPECT_FALSE(loaded);
+    const std::vector<plat::HeldMessages::Held> expected{
+        {false, u"", u"", "Input does not appear to be an Ogg bitstream.\n"}};
+    EXPECT_EQ(held.Messages(), expected);
+    EXPECT_TRUE(theGame->sound->seVoices[4] != nullptr);
+    EXPECT_TRUE(theGame->sound->seVoices[6] == nullptr);
 }
 
 }  // namespace

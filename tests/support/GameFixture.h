@@ -18,6 +18,7 @@
 #include "battle_scene/BattleStatics.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "data/SoundEffectsAhead.h"
 #include "field/CBGVqDX.h"
 #include "field/EventOneShots.h"
 #include "field/SharedWalkFrame.h"
@@ -66,6 +67,12 @@ struct EmptyDecodedImages {
     ~EmptyDecodedImages() { TheDecodedImages().Clear(); }
 };
 
+// No sound effects read ahead by an earlier start-up.
+struct DroppedSoundEffectsAhead {
+    DroppedSoundEffectsAhead() { TheSoundEffectsAhead().Drop(); }
+    ~DroppedSoundEffectsAhead() { TheSoundEffectsAhead().Drop(); }
+};
+
 // The load steps' worker stopped, and nothing it decoded left behind.
 struct StoppedStepPrefetch {
     StoppedStepPrefetch() { Stop(); }
@@ -82,7 +89,9 @@ struct StoppedStepPrefetch {
 // another test's texture.
 struct ProgramGlobals {
     EmptyDecodedImages decodedImages;
-    StoppedStepPrefetch stepPrefetch;  // after the images: stopped before they are cleared
+    StoppedStepPrefetch stepPrefetch;
+    DroppedSoundEffectsAhead
+        soundEffectsAhead;  // after the images: stopped before they are cleared
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
     ScopedGlobal<BattleStatics> battle{Battle(), BattleStatics{}};
