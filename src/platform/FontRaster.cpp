@@ -52,7 +52,7 @@ std::shared_ptr<Library> library;
 std::vector<Added> table;
 // FreeType's faces, their sizes and glyph slots are shared by every Font: one
 // thread at a time uses them (atlas pages are painted on a worker thread).
-std::mutex fontLock;
+std::recursive_mutex fontLock;
 
 char16_t Fold(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
@@ -147,6 +147,14 @@ bool RemoveFontFile(std::u16string_view path) {
         }
     }
     return false;
+}
+
+FontUse::FontUse() {
+    fontLock.lock();
+}
+
+FontUse::~FontUse() {
+    fontLock.unlock();
 }
 
 struct Font::Impl {

@@ -51,6 +51,17 @@ class Font {
     std::unique_ptr<Impl> impl;
 };
 
+// While it lives, this thread alone uses the font table and its faces: a page
+// of text drawn within one is not interleaved unit by unit with another
+// thread's drawing. Fonts and drawing take the same hold for themselves.
+class FontUse {
+  public:
+    FontUse();
+    ~FontUse();
+    FontUse(const FontUse&) = delete;
+    FontUse& operator=(const FontUse&) = delete;
+};
+
 // Draws one unit with its origin at (left, top + ascent), blended in colour
 // (0x00RRGGBB) over what the bitmap holds, clipped to the rectangle. Control
 // codes and units the face has no glyph for draw nothing. 16 (5-5-5) and 32

@@ -119,6 +119,7 @@ CFontDX::AtlasPageInput CFontDX::AtlasInput(int fontHeight, int fontWidth, int f
 
 Dib CFontDX::PaintAtlasPage(const AtlasPageInput& input) {
     Dib dib(kPageTextureSize, kPageTextureSize, input.bitDepth);  // all black
+    const plat::FontUse page;
     plat::Font font(input.spec);
     int x = 0, y = 0;
     for (char16_t code : input.codes) {
@@ -151,6 +152,7 @@ void CFontDX::MakePageTexture(int slot, const Dib& painted) {
 
 Dib CFontDX::PaintAsciiPage(int pageKind) const {
     Dib dib = NewBitmap(kPageTextureSize);
+    const plat::FontUse page;
     plat::Font font(SpecFor(*this, kAsciiFontHeight, kAsciiFontWidth, kAsciiFace));
     int x = kAsciiCellWidth * (kAsciiFirstCode % kAsciiCellWidth);
     int y = kAsciiCellHeight * (kAsciiFirstCode / kAsciiCellWidth);
