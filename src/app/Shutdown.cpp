@@ -7,10 +7,12 @@
 #include "audio/CXa2.h"
 #include "audio/SoundConstants.h"
 #include "data/MapSceneEntity.h"
+#include "data/SoundEffectsAhead.h"
 #include "platform/FontRaster.h"
 #include "platform/WStr.h"
 #include "platform/Window.h"
 #include "render/CDx_Gr.h"
+#include "render/StepPrefetch.h"
 
 namespace {
 constexpr char16_t kFontFile[] = u"VLGothic\\VL-Gothic-Regular.ttf";
@@ -34,6 +36,9 @@ bool Shutdown() {
     System* sys = game.system;
     const bool soundOn = sys && SoundIsOn(*sys);
 
+    // The load worker paints with the game's font: it stops before the font goes.
+    TheStepPrefetch().Stop();
+    TheSoundEffectsAhead().Drop();
     plat::SetScreenSaverEnabled(true);
     if (sys && sys->runtime.fontStyle == 1) RemoveGameFont();
     if (game.mapScene) game.mapScene->FreeMapPlanes();

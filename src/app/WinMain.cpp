@@ -1,6 +1,7 @@
 #include "app/WinMain.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "app/FramePacer.h"
@@ -13,6 +14,7 @@
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "data/SoundEffectsAhead.h"
 #include "input/CXi.h"
 #include "menu/SaveSlotFiles.h"
 #include "platform/Clock.h"
@@ -34,10 +36,6 @@ constexpr int kClientWidth = 1280;
 constexpr int kClientHeight = 720;
 constexpr int kExitFailure = 1;
 
-struct StartupState {
-    bool classRegistered = false;
-};
-
 // Every exit after the Game exists: box, cursor, window, Shutdown, class.
 int FailureExit(StartupState& st, const char16_t* text, const char16_t* caption) {
     if (text) plat::MessageBox(text, caption);
@@ -47,6 +45,11 @@ int FailureExit(StartupState& st, const char16_t* text, const char16_t* caption)
     Shutdown();
     if (st.classRegistered) plat::QuitVideo();
     return kExitFailure;
+}
+
+StartResult Failed(StartupState& st, const char16_t* text, const char16_t* caption) {
+    FailureExit(st, text, caption);
+    return StartResult::Failed;
 }
 
 std::u16string InProgramFolder(const System& sys, std::u16string_view name) {
@@ -83,29 +86,33 @@ bool ResolveDataFolder() {
     return wstr::Append(sys.dataFolder, kPathUnits, wstr::View(sys.dirText, kPathUnits));
 }
 
-int wWinMain() {
+StartResult StartProgram(StartupState& st, const std::function<void(System&)>& adjust) {
     // A second instance whose first one's window is up leaves quietly: no failure.
-    if (plat::AcquireInstance(kInstanceName) == plat::Instance::SecondFoundWindow) return 0;
+    if (plat::AcquireInstance(kInstanceName) == plat::Instance::SecondFoundWindow)
+        return StartResult::SecondInstance;
 
     theGame = new Game();
-    StartupState st;
     System& sys = *theGame->system;
 
     if (!wstr::Copy(sys.programFolder, kPathUnits, plat::ExeFolder()))
-        return FailureExit(st, nullptr, nullptr);
+        return Failed(st, nullptr, nullptr);
 
     // Settings, the data-folder text and the save files.
     CLoadFile files(theGame->system, theGame->mapScene);
     if (!ReadProgramFolderFiles(files)) {
         ReportMissingDirFile(sys);
-        return FailureExit(st, nullptr, nullptr);
+        return Failed(st, nullptr, nullptr);
     }
+    if (adjust) adjust(sys);
 
     plat::SetScreenSaverEnabled(false);
 
-    if (!ResolveDataFolder()) return FailureExit(st, nullptr, nullptr);
+    if (!ResolveDataFolder()) return Failed(st, nullptr, nullptr);
+    // The effects are read on helper threads while the window and the devices
+    // are made; the data loader takes them at its sound step.
+    TheSoundEffectsAhead().Begin(sys);
 
-    if (!plat::InitVideo()) return FailureExit(st, u"失敗", kCaptionMessage);
+    if (!plat::InitVideo()) return Failed(st, u"失敗", kCaptionMessage);
     st.classRegistered = true;
 
     // A window that cannot be made shows at the graphics step.
@@ -124,22 +131,23 @@ int wWinMain() {
     if (SoundIsOn(sys)) theGame->sound->MarkTracksClosed();
 
     if (theGame->graphics->InitDevice() < 0)
-        return FailureExit(st, kGraphicsInitFailed, kCaptionMessage);
+        return Failed(st, kGraphicsInitFailed, kCaptionMessage);
 
     sys.input.inputDevice = sys.input.configuredInputDevice;
 
     if (SoundIsOn(sys) && theGame->sound->Init() == 0)
-        return FailureExit(st, u"XAudio2の初期化に失敗しました。", kCaptionMessage);
+        return Failed(st, u"XAudio2の初期化に失敗しました。", kCaptionMessage);
 
     if (!theGame->LoadGameData())
-        return FailureExit(st, u"ゲームの初期化に失敗しました。", kCaptionMessage);
+        return Failed(st, u"ゲームの初期化に失敗しました。", kCaptionMessage);
+    return StartResult::Ready;
+}
 
-    FramePacer pacer(plat::GetClock());
-    pacer.SetCounterPeriod();
-    WindowContext win;
-    if (RunMainLoop(pacer, win) == LoopEnd::Failed) return FailureExit(st, nullptr, nullptr);
-
+int EndProgram(StartupState& st, LoopEnd end) {
+    if (end == LoopEnd::Failed) return FailureExit(st, nullptr, nullptr);
     // Normal exit: settings first; a failed Game.ini leaves dir.txt unwritten.
+    System& sys = *theGame->system;
+    CLoadFile files(theGame->system, theGame->mapScene);
     if (!files.WriteSettingsFile(InProgramFolder(sys, u"Game.ini")))
         return FailureExit(st, u"ini書き込みに失敗しました。", kCaptionError);
     if (!files.WriteDirFile(InProgramFolder(sys, u"dir.txt")))
@@ -148,4 +156,20 @@ int wWinMain() {
     Shutdown();
     plat::QuitVideo();
     return 0;
+}
+
+int wWinMain() {
+    StartupState st;
+    switch (StartProgram(st)) {
+        case StartResult::SecondInstance:
+            return 0;
+        case StartResult::Failed:
+            return kExitFailure;
+        case StartResult::Ready:
+            break;
+    }
+    FramePacer pacer(plat::GetClock());
+    pacer.SetCounterPeriod();
+    WindowContext win;
+    return EndProgram(st, RunMainLoop(pacer, win));
 }

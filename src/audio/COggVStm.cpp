@@ -8,6 +8,7 @@
 #include "audio/SoundConstants.h"
 #include "audio/TrackLock.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/WStr.h"
 
 namespace {
@@ -29,12 +30,12 @@ bool COggVStm::Open(std::u16string_view path, int t) {
     OggTrack& tr = oggTracks[t];
     tr.file = plat::OpenRead(path);
     if (!tr.file) {
-        std::fprintf(stderr, "Open Error : %s", wstr::ToUtf8(path).c_str());
+        plat::ErrorText("Open Error : " + wstr::ToUtf8(path));
         return false;
     }
     tr.isOpen = 1;
     if (ov_open(tr.file, &tr.vorbisFile, nullptr, 0) < 0) {
-        std::fputs("Input does not appear to be an Ogg bitstream.\n", stderr);
+        plat::ErrorText("Input does not appear to be an Ogg bitstream.\n");
         std::fclose(tr.file);
         tr.file = nullptr;
         tr.isOpen = 0;
@@ -42,12 +43,12 @@ bool COggVStm::Open(std::u16string_view path, int t) {
     }
     tr.trackInfo = ov_info(&tr.vorbisFile, -1);
     if (!tr.trackInfo) {
-        std::fputs("Get Info Error\n", stderr);
+        plat::ErrorText("Get Info Error\n");
         return false;
     }
     // The voice plays 44,100 Hz stereo only; anything else would play wrongly.
     if (tr.trackInfo->channels != kMusicChannels || tr.trackInfo->rate != kMusicRate) {
-        std::fprintf(stderr, "Not 44100 Hz stereo : %s\n", wstr::ToUtf8(path).c_str());
+        plat::ErrorText("Not 44100 Hz stereo : " + wstr::ToUtf8(path) + "\n");
         return false;
     }
     const ogg_int64_t total = ov_pcm_total(&tr.vorbisFile, -1);

@@ -10,6 +10,22 @@
 #include "audio/SoundConstants.h"
 #include "platform/Audio.h"
 
+namespace plat {
+class HeldMessages;
+}
+
+// One effect read from its file, not yet on a voice. Reading touches no voice
+// nor anything shared, so effects can be read on several threads at once.
+struct SeRead {
+    bool opened = false;  // the file was opened (WAVE effects make their voice from it)
+    bool ok = false;      // and read whole
+    plat::WaveFormat format;
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t bytes = 0;
+    uint32_t playLength = 0;
+    uint32_t flags = 0;
+};
+
 class CXa2 {
   public:
     CXa2();
@@ -31,9 +47,16 @@ class CXa2 {
     void ApplySeVolume();
     void SetBgmVolumeRaw(int value);
 
-    // The two halves of the effect load.
+    // The effect load of each sound mode: the file read, then effect n's voice.
     bool LoadSeWave(std::u16string_view path, int n);
     bool LoadSeOgg(std::u16string_view path, int n);
+    // The load in two halves. ReadSe may run on any thread; it gives its messages
+    // as LoadSe* would and is false when the load fails at the file. AttachSe, on
+    // the main thread, makes effect n's voice and queues what was read, showing
+    // `held` (the read's messages) where the whole load would have shown them;
+    // the result is the whole load's.
+    static bool ReadSe(std::u16string_view path, int mode, SeRead& out);
+    bool AttachSe(int n, int mode, SeRead& read, plat::HeldMessages& held);
 
     bool CreateBgmVoice();
     bool StartStreamThread();

@@ -6,6 +6,7 @@
 
 class System;
 class MapSceneEntity;
+struct FileNameList;
 
 class CLoadFile {
   public:
@@ -26,6 +27,8 @@ class CLoadFile {
     bool ReadGraphicsList(std::u16string_view path);
     bool ReadScenarioGraphicsList(std::u16string_view path);
     bool ReadSharedGraphicsList(std::u16string_view path);
+    // A sound list read into a list of the caller's, as ReadSoundList reads it.
+    static bool ReadSoundListInto(std::u16string_view path, FileNameList& list);
     // The first count bytes of a file; a shorter file fills less.
     bool ReadFileBytes(std::u16string_view path, void* buffer, size_t count);
     // Frees the map planes and clears their pointer.

@@ -146,7 +146,11 @@ bool CLoadFile::ReadMagicDescriptions(std::u16string_view path) {
 }
 
 bool CLoadFile::ReadSoundList(std::u16string_view path) {
-    return ReadFileList(path, mapScene->GetSceneTables().soundList, 0, kFileListRows - 1);
+    return ReadSoundListInto(path, mapScene->GetSceneTables().soundList);
+}
+
+bool CLoadFile::ReadSoundListInto(std::u16string_view path, FileNameList& list) {
+    return ReadFileList(path, list, 0, kFileListRows - 1);
 }
 
 bool CLoadFile::ReadScenarioFileList(std::u16string_view path) {

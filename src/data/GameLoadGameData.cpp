@@ -8,14 +8,18 @@
 
 #include "app/Game.h"
 #include "app/MessageTexts.h"
+#include "app/ParallelJobs.h"
 #include "app/System.h"
 #include "audio/CLoadSnd.h"
+#include "audio/COggVStm.h"
+#include "audio/CXa2.h"
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
 #include "data/DataPath.h"
 #include "data/GlyphRanges.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
+#include "data/SoundEffectsAhead.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
 #include "render/CReSur.h"
@@ -35,8 +39,6 @@ constexpr size_t kItemFlagsOffset = 32;  // bytes 32..79 -> ints 14..61
 constexpr int kItemFlagsFirst = 14;
 constexpr int kItemFlagsCount = 48;
 constexpr int kMagicByteFieldsCount = 6;  // bytes 0..5 -> ints 1..6
-
-constexpr int kSoundEffectRowsFirst = 64;  // effect n is sound-list row 64 + n
 
 constexpr char16_t kGraphicsListFailed[] = u"失敗しました。1";
 constexpr char16_t kScenarioListFailed[] = u"失敗しました。2";
@@ -94,20 +96,78 @@ void BuildGlyphRepertoire(GameTables& t) {
             t.GlyphRepertoire[n++] = static_cast<char16_t>(r.first + k);
 }
 
-bool LoadSounds(const System& sys, CLoadFile& files, MapSceneEntity& world) {
+// One effect or music track of the sound list, opened on a worker and held
+// until the main thread reaches its row.
+struct SoundRow {
+    bool pathFits = false;
+    bool ok = false;
+    SeRead effect;
+    plat::HeldMessages messages;
+};
+
+// Rows 0..31 are the effects, 32..95 the music tracks.
+constexpr int kSoundRowCount = kSeCount + kMusicTrackCount;
+
+void OpenSoundRow(System& sys, const FileNameList& list, int i, SoundRow& row) {
+    const bool effect = i < kSeCount;
+    const int listRow = effect ? kSoundEffectRowsFirst + i : i - kSeCount;
+    DataPath p(sys, wstr::View(list.rows[listRow], kFileNameUnits));
+    row.pathFits = p.ok;
+    if (!p.ok) return;
+    const int mode = sys.runtime.soundMode;
+    plat::HoldMessages hold(row.messages);
+    if (effect)
+        row.ok = TheSoundEffectsAhead().Take(i, p.View(), mode, row.effect) ||
+                 CXa2::ReadSe(p.View(), mode, row.effect);
+    else
+        row.ok = CLoadSnd(theGame->sound, &sys).OpenBgmTrack(p.View(), mode, i - kSeCount);
+}
+
+// The effects are decoded and the tracks opened on several threads (each
+// touches only its own voice-less buffer or its own track); then, in row
+// order on this thread, each effect gets its voice and each row's messages are
+// shown, up to the first row that fails, as if the rows had been loaded one
+// after the other. Tracks past that row are closed again.
+bool LoadSounds(System& sys, CLoadFile& files, MapSceneEntity& world) {
     const int mode = sys.runtime.soundMode;
     DataPath listPath(sys, mode == kSoundWave ? u"wav\\wav_0000.txt" : u"ogg\\ogg_0000.txt");
     if (!listPath.ok || !files.ReadSoundList(listPath.View())) return false;
     const FileNameList& list = world.GetSceneTables().soundList;
-    CLoadSnd snd;
-    for (int n = 0; n < kSeCount; ++n) {
-        DataPath p(sys, wstr::View(list.rows[kSoundEffectRowsFirst + n], kFileNameUnits));
-        if (!p.ok || !snd.LoadSoundEffect(p.View(), mode, n)) return false;
-    }
+
+    int loopStart[kMusicTrackCount], loopLength[kMusicTrackCount];
     for (int t = 0; t < kMusicTrackCount; ++t) {
-        DataPath p(sys, wstr::View(list.rows[t], kFileNameUnits));
-        if (!p.ok || !snd.OpenBgmTrack(p.View(), mode, t)) return false;
+        loopStart[t] = sys.runtime.loopStart[t];
+        loopLength[t] = sys.runtime.loopLength[t];
     }
+    std::vector<SoundRow> rows(kSoundRowCount);
+    RunJobs(kSoundRowCount, StartupThreads(), [&](int i) { OpenSoundRow(sys, list, i, rows[i]); });
+
+    CXa2& xa2 = *theGame->sound;
+    int failed = kSoundRowCount;
+    for (int i = 0; i < kSoundRowCount && failed == kSoundRowCount; ++i) {
+        SoundRow& row = rows[i];
+        bool ok = row.pathFits;
+        if (ok && i < kSeCount) {
+            ok = xa2.AttachSe(i, mode, row.effect, row.messages);
+        } else if (ok) {
+            row.messages.Show();
+            ok = row.ok;
+        }
+        if (!ok) failed = i;
+    }
+    if (failed < kSoundRowCount) {
+        CLoadSnd snd;
+        for (int t = std::max(failed + 1 - kSeCount, 0); t < kMusicTrackCount; ++t) {
+            if (mode == kSoundOgg)
+                COggVStm(&sys).Close(t);
+            else
+                snd.CloseBgmTrack(t);
+            sys.runtime.loopStart[t] = loopStart[t];
+            sys.runtime.loopLength[t] = loopLength[t];
+        }
+        return false;
+    }
+    CLoadSnd snd;
     if (!snd.CreateBgmVoice()) return false;
     return snd.StartBgmThread();
 }
@@ -141,7 +201,9 @@ int Game::LoadGameData() {
 
     DeriveAllMonsterStats(world);
 
-    if (SoundIsOn(sys) && !LoadSounds(sys, files, world)) return false;
+    const bool soundsLoaded = !SoundIsOn(sys) || LoadSounds(sys, files, world);
+    TheSoundEffectsAhead().Drop();
+    if (!soundsLoaded) return false;
 
     files.FreeMap();
     sys.runtime.currentBgm = 0;

@@ -109,6 +109,18 @@ std::FILE* OpenRead(std::u16string_view path) {
     return std::fopen(p.c_str(), "rb");
 }
 
+bool StampOf(std::u16string_view path, FileStamp& out) {
+    struct stat st;
+    if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    constexpr int64_t kNsPerSecond = 1000000000;
+    out.device = st.st_dev;
+    out.inode = st.st_ino;
+    out.size = static_cast<uint64_t>(st.st_size);
+    out.modifiedNs = st.st_mtim.tv_sec * kNsPerSecond + st.st_mtim.tv_nsec;
+    out.changedNs = st.st_ctim.tv_sec * kNsPerSecond + st.st_ctim.tv_nsec;
+    return true;
+}
+
 bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out) {
     std::FILE* f = OpenRead(path);
     if (!f) return false;

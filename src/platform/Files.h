@@ -3,6 +3,7 @@
 // of its letters on disk.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -21,6 +22,19 @@ std::string NativePath(std::u16string_view path);
 // that is there but unreadable counts as missing.
 bool FileExists(std::u16string_view path);
 std::FILE* OpenRead(std::u16string_view path);  // "rb"; nullptr when missing or unreadable
+
+// What tells one state of a file from another: which file it is, its size
+// and when it was last written or replaced.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a regular file; false when it is missing.
+bool StampOf(std::u16string_view path, FileStamp& out);
 
 // Whole file; false when it cannot be opened or read.
 bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 #include "platform/Files.h"
@@ -49,6 +50,9 @@ struct Added {
 
 std::shared_ptr<Library> library;
 std::vector<Added> table;
+// FreeType's faces, their sizes and glyph slots are shared by every Font: one
+// thread at a time uses them (atlas pages are painted on a worker thread).
+std::recursive_mutex fontLock;
 
 char16_t Fold(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
@@ -111,6 +115,7 @@ int RoundDiv(long num, long den) {
 }  // namespace
 
 bool AddFontFile(std::u16string_view path) {
+    std::lock_guard hold(fontLock);
     if (!library) {
         auto lib = std::make_shared<Library>();
         if (FT_Init_FreeType(&lib->ft) != 0) {
@@ -133,6 +138,7 @@ bool AddFontFile(std::u16string_view path) {
 }
 
 bool RemoveFontFile(std::u16string_view path) {
+    std::lock_guard hold(fontLock);
     for (auto it = table.begin(); it != table.end(); ++it) {
         if (SamePath(it->path, path)) {
             table.erase(it);
@@ -141,6 +147,14 @@ bool RemoveFontFile(std::u16string_view path) {
         }
     }
     return false;
+}
+
+FontUse::FontUse() {
+    fontLock.lock();
+}
+
+FontUse::~FontUse() {
+    fontLock.unlock();
 }
 
 struct Font::Impl {
@@ -154,6 +168,7 @@ struct Font::Impl {
 };
 
 Font::Font(const FontSpec& spec) : impl(std::make_unique<Impl>()) {
+    std::lock_guard hold(fontLock);
     impl->file = FindFace(spec.face);
     if (!impl->file) return;
     FT_Face face = impl->file->face;
@@ -189,7 +204,10 @@ Font::Font(const FontSpec& spec) : impl(std::make_unique<Impl>()) {
         FT_LOAD_RENDER | (smooth ? FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP : FT_LOAD_TARGET_MONO);
 }
 
-Font::~Font() = default;
+Font::~Font() {
+    std::lock_guard hold(fontLock);
+    impl.reset();
+}
 
 bool Font::HasFace() const {
     return impl->file != nullptr;
@@ -241,6 +259,7 @@ void DrawTextUnit(Dib& dib, const Font& font, char16_t unit, int left, int top, 
     if (dib.bitsPerPixel != 16 && dib.bitsPerPixel != 32) return;
     const Font::Impl& f = *font.impl;
     if (!f.file || !Drawable(unit)) return;
+    std::lock_guard hold(fontLock);
     FT_Face face = f.file->face;
     FT_UInt index = FT_Get_Char_Index(face, unit);
     if (index == 0) return;

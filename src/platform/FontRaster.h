@@ -28,6 +28,7 @@ struct FontSpec {
     int width;   // average character width in pixels; 0 keeps the face's proportions
     std::u16string face;
     int quality;
+    bool operator==(const FontSpec&) const = default;
 };
 
 // A font made from the table as it stands. A face name that no added file
@@ -48,6 +49,17 @@ class Font {
   private:
     friend void DrawTextUnit(Dib&, const Font&, char16_t, int, int, int, int, uint32_t);
     std::unique_ptr<Impl> impl;
+};
+
+// While it lives, this thread alone uses the font table and its faces: a page
+// of text drawn within one is not interleaved unit by unit with another
+// thread's drawing. Fonts and drawing take the same hold for themselves.
+class FontUse {
+  public:
+    FontUse();
+    ~FontUse();
+    FontUse(const FontUse&) = delete;
+    FontUse& operator=(const FontUse&) = delete;
 };
 
 // Draws one unit with its origin at (left, top + ascent), blended in colour

@@ -12,13 +12,18 @@ namespace plat {
 
 namespace {
 MessageSink g_sink;
-}
+thread_local HeldMessages* t_hold = nullptr;
+}  // namespace
 
 void SetMessageSink(MessageSink sink) {
     g_sink = std::move(sink);
 }
 
 void MessageBox(std::u16string_view text, std::u16string_view caption) {
+    if (t_hold) {
+        t_hold->held_.push_back({true, std::u16string(text), std::u16string(caption), {}});
+        return;
+    }
     if (g_sink) {
         g_sink(text, caption);
         return;
@@ -31,6 +36,33 @@ void MessageBox(std::u16string_view text, std::u16string_view caption) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr) != 0) {
         std::fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
     }
+}
+
+void ErrorText(std::string_view text) {
+    if (t_hold) {
+        t_hold->held_.push_back({false, {}, {}, std::string(text)});
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+void HeldMessages::Show() {
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    for (const Held& h : held) {
+        if (h.box)
+            MessageBox(h.text, h.caption);
+        else
+            ErrorText(h.error);
+    }
+}
+
+HoldMessages::HoldMessages(HeldMessages& into) : previous_(t_hold) {
+    t_hold = &into;
+}
+
+HoldMessages::~HoldMessages() {
+    t_hold = previous_;
 }
 
 }  // namespace plat

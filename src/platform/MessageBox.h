@@ -2,7 +2,9 @@
 // records instead of showing anything.
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -11,5 +13,43 @@ using MessageSink = std::function<void(std::u16string_view text, std::u16string_
 void MessageBox(std::u16string_view text, std::u16string_view caption);
 // Replaces the box with a sink; an empty function restores the real box.
 void SetMessageSink(MessageSink sink);
+
+// Text written to the standard error stream as it stands (UTF-8, newline
+// included by the caller).
+void ErrorText(std::string_view text);
+
+// The boxes and error texts of work done on a worker thread, in the order they
+// were given, to be shown later on the main thread.
+class HeldMessages {
+  public:
+    // Shows every held message in order, as if given now; the hold is emptied.
+    void Show();
+
+    struct Held {
+        bool box;
+        std::u16string text, caption;  // a box
+        std::string error;             // an error text
+        bool operator==(const Held&) const = default;
+    };
+    const std::vector<Held>& Messages() const { return held_; }
+
+  private:
+    friend void MessageBox(std::u16string_view, std::u16string_view);
+    friend void ErrorText(std::string_view);
+    std::vector<Held> held_;
+};
+
+// While it lives, the boxes and error texts of this thread go into `into`
+// instead of being shown. Holds nest; the innermost one takes the messages.
+class HoldMessages {
+  public:
+    explicit HoldMessages(HeldMessages& into);
+    ~HoldMessages();
+    HoldMessages(const HoldMessages&) = delete;
+    HoldMessages& operator=(const HoldMessages&) = delete;
+
+  private:
+    HeldMessages* previous_;
+};
 
 }  // namespace plat

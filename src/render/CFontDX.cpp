@@ -108,14 +108,22 @@ bool CFontDX::RenderGlyph(int slot, const char16_t* code, int fontHeight, int fo
     return true;
 }
 
-Dib CFontDX::PaintAtlasPage(int fontHeight, int fontWidth, int face, int slot) const {
-    Dib dib = NewBitmap(kPageTextureSize);
-    plat::Font font(SpecFor(*this, fontHeight, fontWidth, face));
+CFontDX::AtlasPageInput CFontDX::AtlasInput(int fontHeight, int fontWidth, int face,
+                                            int slot) const {
+    AtlasPageInput in{SpecFor(*this, fontHeight, fontWidth, face), {}, bitDepth};
     const char16_t* repertoire = world->GetTables().GlyphRepertoire;
-    int first = kAtlasCellsPerPage * (slot - texslot::kGlyphAtlas);
+    const int first = kAtlasCellsPerPage * (slot - texslot::kGlyphAtlas);
+    in.codes.assign(repertoire + first, kAtlasCellsPerPage);
+    return in;
+}
+
+Dib CFontDX::PaintAtlasPage(const AtlasPageInput& input) {
+    Dib dib(kPageTextureSize, kPageTextureSize, input.bitDepth);  // all black
+    const plat::FontUse page;
+    plat::Font font(input.spec);
     int x = 0, y = 0;
-    for (int k = 0; k < kAtlasCellsPerPage; ++k) {
-        DrawUnit(dib, font, repertoire[first + k], x, y, kWhite);
+    for (char16_t code : input.codes) {
+        DrawUnit(dib, font, code, x, y, kWhite);
         if (x + kGlyphBox < kAtlasRowEnd) {
             x += kGlyphBox;
         } else {
@@ -126,6 +134,10 @@ Dib CFontDX::PaintAtlasPage(int fontHeight, int fontWidth, int face, int slot) c
     return dib;
 }
 
+Dib CFontDX::PaintAtlasPage(int fontHeight, int fontWidth, int face, int slot) const {
+    return PaintAtlasPage(AtlasInput(fontHeight, fontWidth, face, slot));
+}
+
 bool CFontDX::RenderAtlasPage(int fontHeight, int fontWidth, int face, int slot) {
     renderer->ReleaseTexture(slot);
     Dib dib = PaintAtlasPage(fontHeight, fontWidth, face, slot);
@@ -133,8 +145,14 @@ bool CFontDX::RenderAtlasPage(int fontHeight, int fontWidth, int face, int slot)
     return true;
 }
 
+void CFontDX::MakePageTexture(int slot, const Dib& painted) {
+    renderer->ReleaseTexture(slot);
+    Convert(slot, painted, kPageTextureSize);
+}
+
 Dib CFontDX::PaintAsciiPage(int pageKind) const {
     Dib dib = NewBitmap(kPageTextureSize);
+    const plat::FontUse page;
     plat::Font font(SpecFor(*this, kAsciiFontHeight, kAsciiFontWidth, kAsciiFace));
     int x = kAsciiCellWidth * (kAsciiFirstCode % kAsciiCellWidth);
     int y = kAsciiCellHeight * (kAsciiFirstCode / kAsciiCellWidth);

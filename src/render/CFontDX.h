@@ -5,7 +5,9 @@
 #pragma once
 #include <cstddef>  // Dib.h uses size_t
 #include <cstdint>
+#include <string>
 
+#include "platform/FontRaster.h"
 #include "render/Dib.h"
 
 class CDx_Gr;
@@ -33,6 +35,19 @@ class CFontDX {
     Dib PaintGlyph(const char16_t* code, int fontHeight, int fontWidth, int face) const;
     Dib PaintAtlasPage(int fontHeight, int fontWidth, int face, int slot) const;
     Dib PaintAsciiPage(int pageKind) const;
+
+    // Everything an atlas page's bitmap is painted from, so that it can be
+    // painted away from the Game (on a worker thread) and checked before use.
+    struct AtlasPageInput {
+        plat::FontSpec spec;
+        std::u16string codes;  // the page's 400 repertoire entries
+        int bitDepth = 16;
+        bool operator==(const AtlasPageInput&) const = default;
+    };
+    AtlasPageInput AtlasInput(int fontHeight, int fontWidth, int face, int slot) const;
+    static Dib PaintAtlasPage(const AtlasPageInput& input);
+    // A page painted already into its slot, as RenderAtlasPage would leave it.
+    void MakePageTexture(int slot, const Dib& painted);
 
     CDx_Gr* renderer;
     System* system;

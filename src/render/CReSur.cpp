@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/System.h"
@@ -15,6 +17,7 @@
 #include "render/CLoadTex.h"
 #include "render/DecodedImages.h"
 #include "render/Dib.h"
+#include "render/StepPrefetch.h"
 #include "render/TextureSlots.h"
 
 int loadStepCount = 0;
@@ -126,20 +129,62 @@ bool CReSur::ReloadChangedRows(int first, int last) {
     return true;
 }
 
-void CReSur::RenderAtlasPage(int page) {
-    const AtlasFont f = FontFor(system->runtime.fontStyle);
-    CFontDX font;
+void CReSur::PointAt(CFontDX& font) const {
     font.renderer = graphics;
     font.system = system;
     font.world = mapScene;
+}
+
+void CReSur::RenderAtlasPage(int page) {
+    const AtlasFont f = FontFor(system->runtime.fontStyle);
+    CFontDX font;
+    PointAt(font);
     font.RenderAtlasPage(f.height, f.width, f.face, texslot::kGlyphAtlas + page);
+}
+
+CFontDX::AtlasPageInput CReSur::AtlasInput(int page) const {
+    const AtlasFont f = FontFor(system->runtime.fontStyle);
+    CFontDX font;
+    PointAt(font);
+    return font.AtlasInput(f.height, f.width, f.face, texslot::kGlyphAtlas + page);
+}
+
+void CReSur::StepRows(int step, int& first, int& last) {
+    first = 0;
+    last = -1;
+    if (step <= kLastFullStep) {
+        first = kRowsPerStep * step;
+        last = first + kRowsPerStep - 1;
+    } else if (step == kTailStep) {
+        first = kTailRowsFirst;
+        last = texslot::kLoadableRowsLast;
+    }
+}
+
+void CReSur::PrefetchFrom(int first) {
+    const FileNameList& list = mapScene->GetSceneTables().graphicsList;
+    const std::u16string_view folder = wstr::View(system->dataFolder, kPathUnits);
+    std::vector<StepPrefetch::Step> steps;
+    for (int s = first; s < kLoadStepTotal; ++s) {
+        StepPrefetch::Step step;
+        int rowFirst, rowLast;
+        StepRows(s, rowFirst, rowLast);
+        for (int r = rowFirst; r <= rowLast; ++r) {
+            const std::u16string_view name = RowName(list, r);
+            if (name == kSkippedAtStartup) continue;
+            std::u16string path(folder);
+            path += name;
+            step.files.push_back(std::move(path));
+        }
+        step.page = AtlasInput(s);
+        steps.push_back(std::move(step));
+    }
+    TheStepPrefetch().Start(first, std::move(steps));
 }
 
 void CReSur::RenderAsciiPages() {
     CFontDX font;
-    font.renderer = graphics;
-    font.system = system;
-    font.world = mapScene;
+    PointAt(font);
     font.RenderAsciiPage(kAsciiPagePlain);
     font.RenderAsciiPage(kAsciiPageOutlined);
 }
@@ -151,24 +196,30 @@ bool CReSur::LoadStep(int kind) {
             if (loadStepCount >= kLoadStepTotal) {
                 loadStepCount = kLoadStepTotal;
                 v.loadPending = 0;
+                TheStepPrefetch().Stop();
                 return true;
             }
             const int s = loadStepCount;
-            int first = 0, last = -1;
-            if (s <= kLastFullStep) {
-                first = kRowsPerStep * s;
-                last = first + kRowsPerStep - 1;
-            } else if (s == kTailStep) {
-                first = kTailRowsFirst;
-                last = texslot::kLoadableRowsLast;
-            }
+            const CFontDX::AtlasPageInput pageInput = AtlasInput(s);
+            std::optional<Dib> page = TheStepPrefetch().Reach(s, pageInput);
+            int first, last;
+            StepRows(s, first, last);
             const FileNameList& list = mapScene->GetSceneTables().graphicsList;
             for (int r = first; r <= last; ++r) {
                 if (RowName(list, r) == kSkippedAtStartup) continue;
                 if (!LoadRow(r)) return false;
             }
             if (s == 0) RenderAsciiPages();
-            RenderAtlasPage(s);
+            if (page) {
+                CFontDX font;
+                PointAt(font);
+                font.MakePageTexture(texslot::kGlyphAtlas + s, *page);
+            } else {
+                RenderAtlasPage(s);
+            }
+            // From the end of the first step on, a worker decodes the next
+            // steps' images and paints their pages ahead of them.
+            if (s == 0) PrefetchFrom(1);
             ++loadStepCount;
         }
     } else if (v.loadPending == 0) {

@@ -5,6 +5,8 @@
 #pragma once
 #include <string_view>
 
+#include "render/CFontDX.h"
+
 class CDx_Gr;
 class System;
 class MapSceneEntity;
@@ -42,4 +44,11 @@ class CReSur {
     bool ReloadChangedRows(int first, int last);
     void RenderAtlasPage(int page);
     void RenderAsciiPages();
+    // The font view on this view's renderer and world.
+    void PointAt(CFontDX& font) const;
+    CFontDX::AtlasPageInput AtlasInput(int page) const;
+    // The rows step `step` of the start-up schedule loads (none: last < first).
+    static void StepRows(int step, int& first, int& last);
+    // Hands steps first..95 to the program's prefetch worker.
+    void PrefetchFrom(int first);
 };

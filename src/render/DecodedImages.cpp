@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/MessageBox.h"
 #include "render/CLoadTex.h"
 #include "render/Dib.h"
 
@@ -19,8 +20,16 @@ std::shared_ptr<const Dib> DecodedImages::Get(std::u16string_view path, CLoadTex
         std::lock_guard lock(mutex_);
         auto it = byPath_.find(key);
         if (it != byPath_.end()) {
-            recent_.splice(recent_.begin(), recent_, it->second);
-            return it->second->dib;
+            Entry& e = *it->second;
+            plat::FileStamp now;
+            if (!e.ahead || (plat::StampOf(path, now) && now == e.stamp)) {
+                e.ahead = false;
+                recent_.splice(recent_.begin(), recent_, it->second);
+                return e.dib;
+            }
+            bytes_ -= e.bytes;
+            recent_.erase(it->second);
+            byPath_.erase(it);
         }
     }
     // Decoded outside the lock: other files can be served meanwhile. Two
@@ -29,13 +38,50 @@ std::shared_ptr<const Dib> DecodedImages::Get(std::u16string_view path, CLoadTex
     if (!loader.DecodePng(path, *dib)) return nullptr;
     std::lock_guard lock(mutex_);
     auto it = byPath_.find(key);
-    if (it != byPath_.end()) return it->second->dib;
+    if (it != byPath_.end()) {
+        Entry& e = *it->second;
+        if (!e.ahead) return e.dib;
+        // Decoded ahead meanwhile, perhaps from an older file: this read holds.
+        bytes_ -= e.bytes;
+        recent_.erase(it->second);
+        byPath_.erase(it);
+    }
+    AddLocked(key, dib, false, {});
+    return dib;
+}
+
+void DecodedImages::Prefetch(std::u16string_view path, CLoadTex& loader) {
+    const std::u16string key(path);
+    {
+        std::lock_guard lock(mutex_);
+        auto it = byPath_.find(key);
+        if (it != byPath_.end()) {
+            // Held already: kept from being dropped before its request.
+            recent_.splice(recent_.begin(), recent_, it->second);
+            return;
+        }
+    }
+    // The stamp is taken first: a file replaced while it is decoded then shows
+    // as changed.
+    plat::FileStamp stamp;
+    if (!plat::StampOf(path, stamp)) return;
+    auto dib = std::make_shared<Dib>();
+    plat::HeldMessages dropped;
+    {
+        plat::HoldMessages hold(dropped);
+        if (!loader.DecodePng(path, *dib)) return;
+    }
+    std::lock_guard lock(mutex_);
+    if (byPath_.count(key) == 0) AddLocked(key, dib, true, stamp);
+}
+
+void DecodedImages::AddLocked(const std::u16string& key, std::shared_ptr<const Dib> dib, bool ahead,
+                              const plat::FileStamp& stamp) {
     const size_t bytes = SizeOf(*dib);
-    recent_.push_front(Entry{key, dib, bytes});
+    recent_.push_front(Entry{key, std::move(dib), bytes, ahead, stamp});
     byPath_.emplace(key, recent_.begin());
     bytes_ += bytes;
     TrimLocked();
-    return dib;
 }
 
 void DecodedImages::TrimLocked() {

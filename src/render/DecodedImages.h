@@ -4,6 +4,11 @@
 // own, and releasing one slot touches no other. Bounded in bytes; the images
 // used longest ago are dropped first and read again from their files when next
 // asked for. Safe to use from several threads.
+//
+// An image can also be decoded ahead of its first request (on a worker thread,
+// say). Such an image is only served while its file is still the one that was
+// decoded: a file changed or gone since is read by the request as if nothing
+// had been decoded ahead, with the same message on failure.
 #pragma once
 #include <cstddef>
 #include <list>
@@ -12,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "platform/Files.h"
 
 class CLoadTex;
 struct Dib;
@@ -27,6 +34,9 @@ class DecodedImages {
     // the loader's message box; a failure is not kept, so the next request
     // reads the file (and reports) again.
     std::shared_ptr<const Dib> Get(std::u16string_view path, CLoadTex& loader);
+    // Decodes the file ahead of its first request, quietly: a file that cannot be
+    // decoded is left to the request, which reads it and reports the failure.
+    void Prefetch(std::u16string_view path, CLoadTex& loader);
     void Clear();
     void SetLimit(size_t bytes);
     size_t Bytes() const;
@@ -37,8 +47,12 @@ class DecodedImages {
         std::u16string path;
         std::shared_ptr<const Dib> dib;
         size_t bytes;
+        bool ahead;             // decoded ahead and not yet requested
+        plat::FileStamp stamp;  // of the file decoded ahead
     };
     void TrimLocked();
+    void AddLocked(const std::u16string& key, std::shared_ptr<const Dib> dib, bool ahead,
+                   const plat::FileStamp& stamp);
 
     mutable std::mutex mutex_;
     size_t limit_;

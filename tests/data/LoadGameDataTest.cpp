@@ -13,8 +13,10 @@
 #include "app/Game.h"
 #include "app/System.h"
 #include "audio/CXa2.h"
+#include "audio/OggTrack.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
+#include "data/SoundEffectsAhead.h"
 #include "platform/Audio.h"
 #include "platform/FontRaster.h"
 #include "platform/FontRasterTestSupport.h"
@@ -262,6 +264,152 @@ TEST_F(LoadGameDataTest, SoundListIsReadOnlyWithTheEnginePresent) {
     EXPECT_TRUE(theGame->LoadGameData());
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(theGame->sound->streamThread.joinable());
+}
+
+TEST_F(LoadGameDataTest, SoundRowsOpenedTogetherReportAndEndAsIfOpenedOneByOne) {
+    // Effects are rows 0..31, tracks 32..95; two faults in the middle rows, and
+    // only the first row that fails speaks, as in a load that goes row by row.
+    enum Fault { Damaged, NoLoopFile, Missing };
+    struct RowFault {
+        int row;
+        Fault fault;
+    };
+    struct Held {
+        bool box;
+        std::u16string boxText;  // after the data folder
+        std::string error;
+    };
+    struct Case {
+        const char* name;
+        RowFault first, second;
+        std::vector<Held> messages;
+        int tracksOpen;  // tracks 0 .. tracksOpen - 1 stay open
+    };
+    const std::string notOgg = "Input does not appear to be an Ogg bitstream.\n";
+    const Case cases[] = {
+        {"damaged effect, then a track without its loop file",
+         {5, Damaged},
+         {32 + 17, NoLoopFile},
+         {{false, u"", notOgg}},
+         0},
+        {"damaged track, then a track without its loop file",
+         {32 + 17, Damaged},
+         {32 + 40, NoLoopFile},
+         {{false, u"", notOgg}},
+         17},
+        {"track without its loop file, then a damaged track",
+         {32 + 10, NoLoopFile},
+         {32 + 30, Damaged},
+         {{true, u"ogg\\bgm_0010.ogg.sli ファイルが見つかりません", ""}},
+         11},
+        {"missing effect, then a damaged effect", {20, Missing}, {25, Damaged}, {}, 0},
+    };
+    const fs::path data = Copy();
+    const fs::path kept = copyDir / "kept";
+    fs::create_directory(kept);
+    const fs::path list = data / "ogg" / "ogg_0000.txt";
+    auto fileOf = [&](int row) {
+        return NativeIn(data, ListRow(list, row < kSeCount ? 64 + row : row - kSeCount));
+    };
+    auto apply = [&](const RowFault& f) {
+        fs::path file = fileOf(f.row);
+        if (f.fault == NoLoopFile) file += ".sli";
+        fs::copy_file(file, kept / file.filename(), fs::copy_options::overwrite_existing);
+        if (f.fault == Damaged)
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << "not an ogg";
+        else
+            fs::remove(file);
+    };
+    auto undo = [&](const RowFault& f) {
+        fs::path file = fileOf(f.row);
+        if (f.fault == NoLoopFile) file += ".sli";
+        fs::copy_file(kept / file.filename(), file, fs::copy_options::overwrite_existing);
+    };
+    SoundOn();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        apply(c.first);
+        apply(c.second);
+        loadStepCount = 0;
+        int loopStart[kMusicTrackCount];
+        for (int t = 0; t < kMusicTrackCount; ++t) loopStart[t] = rt().loopStart[t] = -7;
+
+        plat::HeldMessages held;
+        bool loaded;
+        {
+            plat::HoldMessages hold(held);
+            loaded = theGame->LoadGameData();
+        }
+        EXPECT_FALSE(loaded);
+        std::vector<plat::HeldMessages::Held> expected;
+        for (const Held& m : c.messages)
+            expected.push_back(
+                {m.box, m.box ? dataFolder + m.boxText : u"", m.box ? u"Message" : u"", m.error});
+        EXPECT_EQ(held.Messages(), expected);
+        for (int t = 0; t < kMusicTrackCount; ++t) {
+            EXPECT_EQ(oggTracks[t].isOpen, t < c.tracksOpen ? 1 : 0) << "track " << t;
+            if (t >= c.tracksOpen) {
+                EXPECT_EQ(rt().loopStart[t], loopStart[t]) << "track " << t;
+            }
+        }
+        EXPECT_FALSE(theGame->sound->streamThread.joinable());
+        EXPECT_EQ(world().GetSceneTables().graphicsList.rows[0][0], 0);
+
+        theGame->sound->CloseAllTracks();
+        undo(c.first);
+        undo(c.second);
+    }
+}
+
+TEST_F(LoadGameDataTest, AnEffectReadAheadIsTakenOnlyForTheSameFileUnchanged) {
+    const fs::path data = Copy();
+    SoundOn();
+    auto effectPath = [&](int n) {
+        return dataFolder + ListRow(data / "ogg" / "ogg_0000.txt", 64 + n);
+    };
+    SoundEffectsAhead ahead;
+    ahead.Begin(*theGame->system);
+    ahead.Wait();
+    // Effect 7's file replaced by effect 8's after it was read.
+    const fs::path file7 = NativeIn(data, ListRow(data / "ogg" / "ogg_0000.txt", 64 + 7));
+    fs::copy_file(NativeIn(data, ListRow(data / "ogg" / "ogg_0000.txt", 64 + 8)),
+                  copyDir / "new.ogg");
+    fs::rename(copyDir / "new.ogg", file7);
+
+    SeRead taken, direct;
+    ASSERT_TRUE(ahead.Take(3, effectPath(3), kSoundOgg, taken));
+    ASSERT_TRUE(CXa2::ReadSe(effectPath(3), kSoundOgg, direct));
+    ASSERT_EQ(taken.bytes, direct.bytes);
+    EXPECT_EQ(std::memcmp(taken.data.get(), direct.data.get(), direct.bytes), 0);
+    EXPECT_EQ(taken.flags, direct.flags);
+    EXPECT_FALSE(ahead.Take(3, effectPath(3), kSoundOgg, taken));   // taken once
+    EXPECT_FALSE(ahead.Take(7, effectPath(7), kSoundOgg, taken));   // changed
+    EXPECT_FALSE(ahead.Take(4, effectPath(5), kSoundOgg, taken));   // another file
+    EXPECT_FALSE(ahead.Take(4, effectPath(4), kSoundWave, taken));  // another mode
+    EXPECT_TRUE(ahead.Take(4, effectPath(4), kSoundOgg, taken));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(LoadGameDataTest, AnEffectDamagedAfterItWasReadAheadFailsTheLoadAsARowByRowLoad) {
+    const fs::path data = Copy();
+    SoundOn();
+    TheSoundEffectsAhead().Begin(*theGame->system);
+    TheSoundEffectsAhead().Wait();
+    const fs::path file5 = NativeIn(data, ListRow(data / "ogg" / "ogg_0000.txt", 64 + 5));
+    std::ofstream(copyDir / "bad.ogg", std::ios::binary) << "not an ogg";
+    fs::rename(copyDir / "bad.ogg", file5);
+    plat::HeldMessages held;
+    bool loaded;
+    {
+        plat::HoldMessages hold(held);
+        loaded = theGame->LoadGameData();
+    }
+    EXPECT_FALSE(loaded);
+    const std::vector<plat::HeldMessages::Held> expected{
+        {false, u"", u"", "Input does not appear to be an Ogg bitstream.\n"}};
+    EXPECT_EQ(held.Messages(), expected);
+    EXPECT_TRUE(theGame->sound->seVoices[4] != nullptr);
+    EXPECT_TRUE(theGame->sound->seVoices[6] == nullptr);
 }
 
 }  // namespace

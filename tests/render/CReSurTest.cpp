@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -21,6 +22,8 @@
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
 #include "render/CLoadTex.h"
+#include "render/DecodedImages.h"
+#include "render/StepPrefetch.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -278,6 +281,84 @@ TEST_F(CReSurTest, RowsNamingOneFileShareOneDecode) {
     for (int r = 10; r <= 19; ++r) EXPECT_EQ(Texels(r), blank) << r;
     EXPECT_EQ(Texels(0), blank);
     EXPECT_TRUE(boxes.empty());
+}
+
+// Step 0 starts the worker on the steps after it; once it is past step 1,
+// that step finds its images decoded and its page painted.
+void PrefetchStep1() {
+    ASSERT_TRUE(CReSur().LoadStep(0));
+    TheStepPrefetch().WaitPast(1);
+}
+
+TEST_F(CReSurTest, StepsPreparedByTheWorkerMakeTheSameTexturesAsStepsThatDoItAll) {
+    const char16_t* names[] = {u"b.png", u"c.png", u"a.png"};
+    for (int r = 10; r <= 19; ++r) Name(r, names[r % 3]);
+    PrefetchStep1();
+    EXPECT_EQ(StepLoads(0), Range(10, 19, {kAtlas + 1, kLeaderSlot}));
+    std::map<int, std::vector<uint8_t>> prepared;
+    for (int s : Held()) prepared[s] = Texels(s);
+
+    // The same step again with no worker and nothing decoded before it.
+    TheStepPrefetch().Stop();
+    TheDecodedImages().Clear();
+    loadStepCount = 1;
+    ASSERT_EQ(StepLoads(0), Range(10, 19, {kAtlas + 1, kLeaderSlot}));
+    for (auto& [slot, texels] : prepared) EXPECT_TRUE(Texels(slot) == texels) << slot;
+    EXPECT_NE(Texels(10), Texels(11));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CReSurTest, AFailingRowOfAPreparedStepGivesTheMessageOfADirectLoad) {
+    struct Case {
+        int missingRow, damagedRow;
+        int failingRow;
+        const char16_t* reason;
+    };
+    const Case cases[] = {
+        {13, 17, 13, u" ファイルが見つかりません"},
+        {15, 12, 12, u" PNG構造体を初期化出来ません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failingRow);
+        loadStepCount = 0;
+        boxes.clear();
+        TheDecodedImages().Clear();
+        Name(c.missingRow, u"gone.png");
+        Name(c.damagedRow, u"damaged.png");
+        std::ofstream(dir / "damaged.png", std::ios::binary | std::ios::trunc) << "not a picture";
+        PrefetchStep1();
+        EXPECT_TRUE(boxes.empty());  // the worker's failures are its own
+
+        EXPECT_EQ(StepLoads(0, false), Range(10, c.failingRow - 1));
+        const std::u16string name = c.failingRow == c.missingRow ? u"gone.png" : u"damaged.png";
+        EXPECT_EQ(boxes,
+                  (std::vector<testsupport::Box>{
+                      {dir.ProgramPath(wstr::ToUtf8(name).c_str()) + c.reason, u"Message"}}));
+        EXPECT_EQ(loadStepCount, 1);
+        Name(c.missingRow, u"a.png");
+        Name(c.damagedRow, u"a.png");
+    }
+}
+
+TEST_F(CReSurTest, AFileChangedOrRemovedAfterTheWorkerReadItIsReadAgainByItsStep) {
+    Name(12, u"d.png");
+    Name(14, u"c.png");
+    fs::copy_file(dir / "b.png", dir / "d.png");
+    fs::copy_file(dir / "c.png", dir / "c2.png");
+    PrefetchStep1();
+    fs::rename(dir / "c2.png", dir / "d.png");  // d.png is now the picture of c.png
+    ASSERT_EQ(StepLoads(0), Range(10, 19, {kAtlas + 1, kLeaderSlot}));
+    EXPECT_EQ(Texels(12), Texels(14));
+
+    loadStepCount = 0;
+    Name(12, u"e.png");
+    fs::copy_file(dir / "b.png", dir / "e.png");
+    PrefetchStep1();
+    fs::remove(dir / "e.png");
+    EXPECT_EQ(StepLoads(0, false), Range(10, 11));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, dir.ProgramPath("e.png") + u" ファイルが見つかりません");
+    EXPECT_EQ(loadStepCount, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,6 +107,67 @@ TEST_F(DecodedImagesTest, ThreadsAskingForTheSameFilesShareOneImageEach) {
         EXPECT_EQ(got[t]->bits, images.Get(names[t % 3], loader)->bits);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DecodedImagesTest, AnImageDecodedAheadIsServedOnlyWhileItsFileIsTheSame) {
+    Dib imageB, imageC;
+    ASSERT_TRUE(loader.DecodePng(Path("b.png"), imageB));
+    ASSERT_TRUE(loader.DecodePng(Path("c.png"), imageC));
+    struct Case {
+        const char* name;
+        void (*change)(TempDir& dir);  // between the decode ahead and the request
+        const Dib* served;             // null: the request fails
+        const char16_t* reason;        // its message, if any
+    };
+    const Case cases[] = {
+        {"unchanged", [](TempDir&) {}, &imageB, nullptr},
+        {"replaced",
+         [](TempDir& d) {
+             fs::copy_file(d / "c.png", d / "new.png");
+             fs::rename(d / "new.png", d / "x.png");
+         },
+         &imageC, nullptr},
+        {"removed", [](TempDir& d) { fs::remove(d / "x.png"); }, nullptr,
+         u" ファイルが見つかりません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        fs::remove(dir / "x.png");
+        fs::copy_file(dir / "b.png", dir / "x.png");
+        DecodedImages images;
+        images.Prefetch(Path("x.png"), loader);
+        EXPECT_EQ(images.Count(), 1u);
+        c.change(dir);
+        auto got = images.Get(Path("x.png"), loader);
+        if (c.served) {
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->bits, c.served->bits);
+            EXPECT_TRUE(boxes.empty());
+            // Requested once, it is an ordinary entry: served from memory after.
+            fs::remove(dir / "x.png");
+            EXPECT_EQ(images.Get(Path("x.png"), loader), got);
+        } else {
+            EXPECT_EQ(got, nullptr);
+            EXPECT_EQ(boxes,
+                      (std::vector<testsupport::Box>{{Path("x.png") + c.reason, u"Message"}}));
+            EXPECT_EQ(images.Count(), 0u);
+        }
+    }
+}
+
+TEST_F(DecodedImagesTest, AFileThatCannotBeDecodedAheadIsLeftToItsRequest) {
+    DecodedImages images;
+    std::ofstream(dir / "bad.png", std::ios::binary) << "not a picture";
+    images.Prefetch(Path("bad.png"), loader);
+    images.Prefetch(Path("missing.png"), loader);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(images.Count(), 0u);
+    EXPECT_EQ(images.Get(Path("bad.png"), loader), nullptr);
+    EXPECT_EQ(images.Get(Path("missing.png"), loader), nullptr);
+    EXPECT_EQ(boxes, (std::vector<testsupport::Box>{
+                         {Path("bad.png") + u" PNG構造体を初期化出来ません", u"Message"},
+                         {Path("missing.png") + u" ファイルが見つかりません", u"Message"}}));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "battle_scene/BattleStatics.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
+#include "data/SoundEffectsAhead.h"
 #include "field/CBGVqDX.h"
 #include "field/EventOneShots.h"
 #include "field/SharedWalkFrame.h"
@@ -37,6 +38,7 @@
 #include "render/CReSur.h"
 #include "render/DecodedImages.h"
 #include "render/FadeState.h"
+#include "render/StepPrefetch.h"
 #include "support/MessageLog.h"
 #include "support/ProgramForm.h"
 
@@ -65,12 +67,31 @@ struct EmptyDecodedImages {
     ~EmptyDecodedImages() { TheDecodedImages().Clear(); }
 };
 
+// No sound effects read ahead by an earlier start-up.
+struct DroppedSoundEffectsAhead {
+    DroppedSoundEffectsAhead() { TheSoundEffectsAhead().Drop(); }
+    ~DroppedSoundEffectsAhead() { TheSoundEffectsAhead().Drop(); }
+};
+
+// The load steps' worker stopped, and nothing it decoded left behind.
+struct StoppedStepPrefetch {
+    StoppedStepPrefetch() { Stop(); }
+    ~StoppedStepPrefetch() { Stop(); }
+    static void Stop() {
+        TheStepPrefetch().Stop();
+        TheDecodedImages().Clear();
+    }
+};
+
 // Every global of the program, each at the value it has when the program starts.
 // The texture stamps, and the leader's sheet and shared textures kept against
 // them, stay: a stamp is never given twice in a run, so nothing kept can match
 // another test's texture.
 struct ProgramGlobals {
     EmptyDecodedImages decodedImages;
+    StoppedStepPrefetch stepPrefetch;
+    DroppedSoundEffectsAhead
+        soundEffectsAhead;  // after the images: stopped before they are cleared
     ScopedGlobal<Game*> game{theGame, nullptr};
     ScopedGlobal<TitleStatics> title{Title(), TitleStatics{}};
     ScopedGlobal<BattleStatics> battle{Battle(), BattleStatics{}};
