@@ -11,8 +11,7 @@ Game* theGame = nullptr;
 
 Game::Game() {
     system = new System();
-    mapScene = new MapSceneEntity();
-    mapScene->InitWorldData();
+    mapScene = new MapSceneEntity();  // its constructor sets up the world data
     battleScene = new BattleSceneEntity();
     graphics = new CDx_Gr();
     input = new CXi();
