@@ -85,12 +85,19 @@ void DecodedImages::AddLocked(const std::u16string& key, std::shared_ptr<const D
 }
 
 void DecodedImages::TrimLocked() {
-    // The newest entry stays even when it alone is over the limit.
-    while (bytes_ > limit_ && recent_.size() > 1) {
-        const Entry& last = recent_.back();
-        bytes_ -= last.bytes;
-        byPath_.erase(last.path);
-        recent_.pop_back();
+    // Images already handed out go first, the least recently used of them
+    // first: most were made into their textures and are not asked for again.
+    // Those decoded ahead go only when the rest cannot bring the cache under its
+    // limit, since their requests are still to come. The newest entry stays
+    // even when it alone is over the limit.
+    for (const bool ahead : {false, true}) {
+        for (auto it = recent_.end(); bytes_ > limit_ && it != recent_.begin();) {
+            --it;
+            if (it->ahead != ahead || it == recent_.begin()) continue;
+            bytes_ -= it->bytes;
+            byPath_.erase(it->path);
+            it = recent_.erase(it);
+        }
     }
 }
 

@@ -2,8 +2,9 @@
 // reload after a device re-creation and the leader's sheet of every frame share
 // one decode. Only the pixels are kept: each slot still gets a texture of its
 // own, and releasing one slot touches no other. Bounded in bytes; the images
-// used longest ago are dropped first and read again from their files when next
-// asked for. Safe to use from several threads.
+// handed out longest ago are dropped first (before any decoded ahead and not
+// yet asked for) and read again from their files when next asked for. Safe to use from several
+// threads.
 //
 // An image can also be decoded ahead of its first request (on a worker thread,
 // say). Such an image is only served while its file is still the one that was
@@ -25,8 +26,9 @@ struct Dib;
 
 class DecodedImages {
   public:
-    // About 100 of the 512 x 512 sheets.
-    static constexpr size_t kDefaultLimitBytes = size_t{26} << 20;
+    // About 30 of the 512 x 512 sheets: room for the images the start-up
+    // decodes ahead of its load steps, and for the sheets the field reloads.
+    static constexpr size_t kDefaultLimitBytes = size_t{8} << 20;
 
     explicit DecodedImages(size_t limitBytes = kDefaultLimitBytes) : limit_(limitBytes) {}
 

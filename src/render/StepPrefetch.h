@@ -23,7 +23,7 @@ class StepPrefetch {
     };
     // Steps the worker works ahead of the main thread at most, which bounds the
     // memory its pages and images hold.
-    static constexpr int kAhead = 4;
+    static constexpr int kAhead = 2;
 
     StepPrefetch() = default;
     ~StepPrefetch();

@@ -79,6 +79,34 @@ TEST_F(DecodedImagesTest, OverTheBoundTheLeastRecentlyUsedIsDroppedAndReadAgain)
     EXPECT_EQ(a->bits.size(), 512u * 512u);
 }
 
+TEST_F(DecodedImagesTest, OverTheBoundImagesHandedOutGoBeforeThoseDecodedAhead) {
+    DecodedImages images(2 * kSheetBytes);
+    images.Prefetch(Path("a.png"), loader);  // the oldest, not yet asked for
+    ASSERT_NE(images.Get(Path("b.png"), loader), nullptr);
+    auto c = images.Get(Path("c.png"), loader);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(images.Count(), 2u);
+
+    // b went, although a is older: a's request is still to come.
+    fs::remove(dir / "b.png");
+    fs::remove(dir / "c.png");
+    EXPECT_EQ(images.Get(Path("c.png"), loader), c);
+    EXPECT_EQ(images.Get(Path("b.png"), loader), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Path("b.png") + u" ファイルが見つかりません");
+    EXPECT_EQ(images.Count(), 2u);
+
+    // When dropping images handed out is not enough (the newest, c, stays),
+    // those decoded ahead go too; a new one decoded ahead then outlives c.
+    images.SetLimit(kSheetBytes);
+    EXPECT_EQ(images.Count(), 1u);
+    EXPECT_EQ(images.Get(Path("c.png"), loader), c);
+    images.Prefetch(Path("a.png"), loader);
+    EXPECT_EQ(images.Count(), 1u);
+    EXPECT_EQ(images.Get(Path("c.png"), loader), nullptr);
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
 TEST_F(DecodedImagesTest, AFailureIsNotKeptAndIsReportedEachTime) {
     DecodedImages images;
     EXPECT_EQ(images.Get(Path("missing.png"), loader), nullptr);
