@@ -80,6 +80,7 @@ class CXa2 {
     std::thread streamThread;
     std::thread::id streamThreadId;
     int halfBytes = kHalfBytes;
+    // An effect's data, held only while its voice has no copy of its own.
     std::unique_ptr<uint8_t[]> seData[kSeCount];
     plat::AudioBuffer seBuffers[kSeCount];
     std::unique_ptr<uint8_t[]> streamData[kMusicTrackCount];
