@@ -23,7 +23,8 @@ constexpr uint16_t kWaveFormatPcm = 1;
 
 constexpr uint32_t kBufferEndOfStream = 0x40;
 
-// One buffer submitted to a voice. The data is copied at submit time.
+// One buffer submitted to a voice. The data is copied at submit time, or once
+// for all when a voice keeps the buffer.
 struct AudioBuffer {
     uint32_t flags = 0;  // 0 or kBufferEndOfStream
     uint32_t audioBytes = 0;
