@@ -68,6 +68,8 @@ void BM_FramePeriod(benchmark::State& state) {
         pacer.WaitForFrame(mode, true);
         pacer.AdvancePattern(kPattern);
     });
+    // Close the last wait's timed stretch, as the main loop does at its end.
+    pacer.EndWaits();
     state.counters["wake_margin_us"] = pacer.wakeMarginUs;
     state.SetLabel(ModeLabel(mode));
 }

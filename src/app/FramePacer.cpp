@@ -5,6 +5,9 @@
 void FramePacer::BeginFrame(int timerMode) {
     if (timerMode == kTimerCounter) frameStartCounter = static_cast<uint32_t>(clock_.Counter());
     frameStartMs = clock_.Ms();
+    // The previous wait's timed stretch lasts until the frame start is read,
+    // so that ending it cannot hand the core to a neighbour before that.
+    clock_.EndTimedWait();
 }
 
 void FramePacer::CheckFrameSkip(int timerMode) {
@@ -31,6 +34,7 @@ void FramePacer::WaitForFrame(int timerMode, bool active) {
     switch (timerMode) {
         case kTimerYield: {
             const uint32_t budget = static_cast<uint32_t>(BudgetMs());
+            clock_.BeginTimedWait();
             SleepBeforeMsEnd(budget);
             do clock_.SleepMs(0);
             while (ElapsedMs() < budget);
@@ -38,6 +42,7 @@ void FramePacer::WaitForFrame(int timerMode, bool active) {
         }
         case kTimerCounter:
             clock_.SleepMs(0);
+            clock_.BeginTimedWait();
             SleepBeforeCounterEnd();
             while (ElapsedCounter() < qpcFramePeriod) {
             }
@@ -83,6 +88,10 @@ void FramePacer::SleepAndLearn(uint64_t deadline) {
         wakeMarginUs = want;
     else
         wakeMarginUs -= (wakeMarginUs - want + 63) / 64;
+}
+
+void FramePacer::EndWaits() {
+    clock_.EndTimedWait();
 }
 
 void FramePacer::AdvancePattern(int framePattern) {

@@ -36,6 +36,9 @@ class FramePacer {
     void WaitForFrame(int timerMode, bool active);
     // Step 11.
     void AdvancePattern(int framePattern);
+    // Ends the timed stretch a yield or counter wait leaves open for the next
+    // frame start, when no frame follows.
+    void EndWaits();
     // Step 4: true when this frame is rendered; clears a pending skip.
     bool TakeRender() {
         renderSkipped = skipNextRender != 0;

@@ -182,5 +182,6 @@ LoopEnd RunMainLoop(FramePacer& pacer, WindowContext& win) {
     LoopEnd end = LoopEnd::Quit;
     while (RunOneFrame(pacer, win, end)) {
     }
+    pacer.EndWaits();
     return end;
 }

@@ -77,7 +77,7 @@ bool CXa2::CreateBgmVoice() {
     bgmVoice = engine->CreateSourceVoice(MusicFormat());
     if (!bgmVoice) return false;
     for (auto& data : streamData)
-        data = std::make_unique<uint8_t[]>(size_t(kStreamBufferHalves) * halfBytes);
+        data = plat::MakeSilentBytes(size_t(kStreamBufferHalves) * halfBytes);
     bgmVoice->SetVolume(static_cast<float>(system->runtime.bgmVolume) * kVolumeScale);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "app/System.h"
 #include "audio/SoundConstants.h"
 #include "platform/Audio.h"
+#include "platform/AudioMemory.h"
 
 namespace plat {
 class HeldMessages;
@@ -80,9 +81,11 @@ class CXa2 {
     std::thread streamThread;
     std::thread::id streamThreadId;
     int halfBytes = kHalfBytes;
+    // An effect's data, held only while its voice has no copy of its own.
     std::unique_ptr<uint8_t[]> seData[kSeCount];
     plat::AudioBuffer seBuffers[kSeCount];
-    std::unique_ptr<uint8_t[]> streamData[kMusicTrackCount];
+    // Each track's halves; silent until the track first plays.
+    plat::SilentBytes streamData[kMusicTrackCount];
     plat::AudioBuffer streamBuffers[kMusicTrackCount];
 
   private:

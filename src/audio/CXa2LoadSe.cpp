@@ -107,7 +107,9 @@ bool CXa2::AttachSe(int n, int mode, SeRead& read, plat::HeldMessages& held) {
     b.audioData = seData[n].get();
     b.playLength = read.playLength;
     b.flags = read.flags;
-    if (!seVoices[n]->SubmitSourceBuffer(b)) return false;
+    if (!seVoices[n]->KeepSourceBuffer(b)) return false;
+    // The voice holds the effect from here on: each play re-queues its copy.
+    if (b.keptCopy != 0) seData[n].reset();
     seVoices[n]->SetVolume(static_cast<float>(system->runtime.seVolume) * kVolumeScale);
     return true;
 }

@@ -23,7 +23,8 @@ constexpr uint16_t kWaveFormatPcm = 1;
 
 constexpr uint32_t kBufferEndOfStream = 0x40;
 
-// One buffer submitted to a voice. The data is copied at submit time.
+// One buffer submitted to a voice. The data is copied at submit time, or once
+// for all when a voice keeps the buffer.
 struct AudioBuffer {
     uint32_t flags = 0;  // 0 or kBufferEndOfStream
     uint32_t audioBytes = 0;
@@ -34,12 +35,24 @@ struct AudioBuffer {
     uint32_t loopLength = 0;
     uint32_t loopCount = 0;
     void* context = nullptr;
+    // Set by AudioVoice::KeepSourceBuffer: names the voice's own copy of the
+    // data (unique in the process), which submissions queue in place of
+    // audioData. 0 for a plain buffer.
+    uint32_t keptCopy = 0;
 };
 
 class AudioVoice {
   public:
     virtual ~AudioVoice() = default;
+    // A kept buffer (see KeepSourceBuffer) queues the copy its voice kept; it
+    // must go to that voice with the fields it was kept with.
     virtual bool SubmitSourceBuffer(const AudioBuffer& buffer) = 0;
+    // Submits the buffer as SubmitSourceBuffer does and, where the voice can,
+    // keeps its copy of the data for later submissions: the buffer's keptCopy
+    // is then set and its audioData cleared, so the caller may free the data.
+    // A voice keeps one copy: keeping another lets the last one go once it is
+    // off the queue. A voice that cannot keep data leaves the buffer as it was.
+    virtual bool KeepSourceBuffer(AudioBuffer& buffer) { return SubmitSourceBuffer(buffer); }
     virtual void Start() = 0;
     virtual void Stop() = 0;  // keeps the position
     virtual void FlushSourceBuffers() = 0;

@@ -2,6 +2,9 @@
 
 #include <AL/alext.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace plat {
 
 AlVoice::AlVoice(ALuint source, ALenum format, const WaveFormat& wf)
@@ -32,22 +35,28 @@ void AlVoice::Reclaim() {
         ALuint b = 0;
         alSourceUnqueueBuffers(source_, 1, &b);
         if (!queued_.empty()) queued_.pop_front();
-        spare_.push_back(b);
+        Unqueued(b);
     }
 }
 
-bool AlVoice::SubmitSourceBuffer(const AudioBuffer& buffer) {
-    std::lock_guard<std::mutex> g(lock_);
+void AlVoice::Unqueued(ALuint b) {
+    auto holds = [b](const auto& list) {
+        return std::find(list.begin(), list.end(), b) != list.end();
+    };
+    if (b == kept_ || holds(queued_) || holds(spare_)) return;
+    spare_.push_back(b);
+}
+
+ALuint AlVoice::Filled(const AudioBuffer& buffer) {
     const uint64_t block = wf_.blockAlign ? wf_.blockAlign : 1;
     uint64_t begin = uint64_t{buffer.playBegin} * block;
     uint64_t bytes = buffer.playLength ? uint64_t{buffer.playLength} * block : buffer.audioBytes;
-    if (!buffer.audioData || begin + bytes > buffer.audioBytes || bytes == 0) return false;
-    Reclaim();
+    if (!buffer.audioData || begin + bytes > buffer.audioBytes || bytes == 0) return 0;
     alGetError();
     ALuint b = 0;
     if (spare_.empty()) {
         alGenBuffers(1, &b);
-        if (alGetError() != AL_NO_ERROR) return false;
+        if (alGetError() != AL_NO_ERROR) return 0;
         all_.push_back(b);
     } else {
         b = spare_.back();
@@ -55,14 +64,62 @@ bool AlVoice::SubmitSourceBuffer(const AudioBuffer& buffer) {
     }
     alBufferData(b, format_, buffer.audioData + begin, static_cast<ALsizei>(bytes),
                  static_cast<ALsizei>(wf_.samplesPerSec));
-    alSourceQueueBuffers(source_, 1, &b);
     if (alGetError() != AL_NO_ERROR) {
         spare_.push_back(b);
-        return false;
+        return 0;
     }
+    return b;
+}
+
+bool AlVoice::Queue(ALuint b) {
+    alGetError();
+    alSourceQueueBuffers(source_, 1, &b);
+    if (alGetError() != AL_NO_ERROR) return false;
     queued_.push_back(b);
     // A started voice that ran dry plays what comes next.
     if (started_ && State() != AL_PLAYING) alSourcePlay(source_);
+    return true;
+}
+
+bool AlVoice::SubmitLocked(const AudioBuffer& buffer) {
+    Reclaim();
+    if (buffer.keptCopy != 0) {
+        const bool same = kept_ != 0 && buffer.keptCopy == keptAs_.copy &&
+                          buffer.audioBytes == keptAs_.audioBytes &&
+                          buffer.playBegin == keptAs_.playBegin &&
+                          buffer.playLength == keptAs_.playLength;
+        return same && Queue(kept_);
+    }
+    const ALuint b = Filled(buffer);
+    if (b == 0) return false;
+    if (Queue(b)) return true;
+    Unqueued(b);
+    return false;
+}
+
+bool AlVoice::SubmitSourceBuffer(const AudioBuffer& buffer) {
+    std::lock_guard<std::mutex> g(lock_);
+    return SubmitLocked(buffer);
+}
+
+bool AlVoice::KeepSourceBuffer(AudioBuffer& buffer) {
+    std::lock_guard<std::mutex> g(lock_);
+    if (buffer.keptCopy != 0) return SubmitLocked(buffer);
+    Reclaim();
+    const ALuint b = Filled(buffer);
+    if (b == 0) return false;
+    if (!Queue(b)) {
+        Unqueued(b);
+        return false;
+    }
+    const ALuint last = kept_;
+    kept_ = b;
+    // Numbered across voices, so that no other voice takes this buffer for its own.
+    static std::atomic<uint32_t> lastCopy{0};
+    keptAs_ = KeptAs{++lastCopy, buffer.audioBytes, buffer.playBegin, buffer.playLength};
+    if (last != 0) Unqueued(last);
+    buffer.keptCopy = keptAs_.copy;
+    buffer.audioData = nullptr;
     return true;
 }
 
@@ -86,8 +143,9 @@ void AlVoice::FlushSourceBuffers() {
     // Buffers not yet played cannot be unqueued; detaching drops them all.
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
-    spare_.insert(spare_.end(), queued_.begin(), queued_.end());
-    queued_.clear();
+    std::deque<ALuint> dropped;
+    dropped.swap(queued_);
+    for (ALuint b : dropped) Unqueued(b);
     alSourceRewind(source_);
 }
 

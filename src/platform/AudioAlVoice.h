@@ -15,6 +15,7 @@ class AlVoice final : public AudioVoice {
     AlVoice(ALuint source, ALenum format, const WaveFormat& wf);
     ~AlVoice() override;
     bool SubmitSourceBuffer(const AudioBuffer& buffer) override;
+    bool KeepSourceBuffer(AudioBuffer& buffer) override;
     void Start() override;
     void Stop() override;
     void FlushSourceBuffers() override;
@@ -23,8 +24,23 @@ class AlVoice final : public AudioVoice {
     float GetVolume() override;
 
   private:
-    // Takes back the buffers that have played out. Lock held.
+    // The fields a kept buffer was kept with, which its submissions repeat.
+    struct KeptAs {
+        uint32_t copy = 0;  // the buffers' keptCopy
+        uint32_t audioBytes = 0;
+        uint32_t playBegin = 0;
+        uint32_t playLength = 0;
+    };
+    // Lock held for all of these.
+    bool SubmitLocked(const AudioBuffer& buffer);
+    // A buffer holding the play range of the data; 0 when it cannot be made.
+    ALuint Filled(const AudioBuffer& buffer);
+    bool Queue(ALuint b);
+    // Takes back the buffers that have played out.
     void Reclaim();
+    // A buffer taken off the queue becomes free to refill, unless it is the
+    // kept one or is queued again further on.
+    void Unqueued(ALuint b);
     ALint State() const;
 
     std::mutex lock_;
@@ -35,6 +51,8 @@ class AlVoice final : public AudioVoice {
     std::deque<ALuint> queued_;  // in play order
     std::vector<ALuint> spare_;
     std::vector<ALuint> all_;
+    ALuint kept_ = 0;  // holds the kept copy; 0 when none is kept
+    KeptAs keptAs_;
 };
 
 }  // namespace plat

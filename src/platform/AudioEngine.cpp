@@ -45,7 +45,12 @@ class AlEngine final : public AudioEngine {
 
     std::unique_ptr<AudioMaster> CreateMasteringVoice() override {
         if (outputFails_ || hasMaster_) return nullptr;
-        const ALCint loopAttrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+        // No auxiliary sends: nothing here uses effect slots, and each of the
+        // context's 256 voices would hold mixing state for every send.
+        const ALCint deviceAttrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        const ALCint loopAttrs[] = {ALC_MAX_AUXILIARY_SENDS,
+                                    0,
+                                    ALC_FORMAT_CHANNELS_SOFT,
                                     ALC_STEREO_SOFT,
                                     ALC_FORMAT_TYPE_SOFT,
                                     ALC_FLOAT_SOFT,
@@ -56,7 +61,7 @@ class AlEngine final : public AudioEngine {
                                     ALC_OUTPUT_LIMITER_SOFT,
                                     ALC_FALSE,
                                     0};
-        ALCcontext* ctx = alcCreateContext(device_, loopback_ ? loopAttrs : nullptr);
+        ALCcontext* ctx = alcCreateContext(device_, loopback_ ? loopAttrs : deviceAttrs);
         if (!ctx) return nullptr;
         if (!alcMakeContextCurrent(ctx)) {
             alcDestroyContext(ctx);

@@ -53,6 +53,14 @@ void RealClock::SleepUntil(uint64_t counter) {
     }
 }
 
+void RealClock::BeginTimedWait() {
+    EnterTimedWait();
+}
+
+void RealClock::EndTimedWait() {
+    LeaveTimedWait();
+}
+
 Clock& GetClock() {
     return *g_clock;
 }

@@ -23,6 +23,12 @@ class Clock {
     virtual void SleepUntil(uint64_t counter) {
         while (Counter() < counter) SleepMs(1);
     }
+    // Bracket the end of a frame wait, from before its deadline sleep to the
+    // next frame's start, which must come on time. By default nothing
+    // changes; the real clock runs the stretch at real-time priority where the
+    // system grants it, so that busy neighbours cannot hold the wake-up back.
+    virtual void BeginTimedWait() {}
+    virtual void EndTimedWait() {}
 };
 
 // Steady clock: 100 ns counter ticks (frequency 10,000,000). Its deadline
@@ -34,6 +40,8 @@ class RealClock final : public Clock {
     uint64_t Frequency() override { return 10'000'000; }
     void SleepMs(uint32_t ms) override;
     void SleepUntil(uint64_t counter) override;
+    void BeginTimedWait() override;
+    void EndTimedWait() override;
 };
 
 Clock& GetClock();

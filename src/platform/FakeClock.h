@@ -20,6 +20,15 @@ class FakeClock final : public Clock {
     // The n-th SleepUntil that sleeps wakes this many ticks past its deadline
     // (on time once the list runs out): a busy machine's late wake-ups.
     std::vector<uint64_t> lateWakes;
+    // Each BeginTimedWait..EndTimedWait stretch as its start and end ticks, and
+    // the deadline sleeps that fell inside one.
+    struct Span {
+        uint64_t begin = 0;
+        uint64_t end = 0;
+    };
+    std::vector<Span> timedWaits;
+    bool inTimedWait = false;
+    size_t deadlinesInTimedWait = 0;
 
     uint32_t Ms() override {
         ticks += readCost;
@@ -36,10 +45,19 @@ class FakeClock final : public Clock {
     }
     void SleepUntil(uint64_t counter) override {
         deadlines.push_back(counter);
+        if (inTimedWait) ++deadlinesInTimedWait;
         if (ticks >= counter) return;
         ticks = counter;
         if (wakes_ < lateWakes.size()) ticks += lateWakes[wakes_];
         ++wakes_;
+    }
+    void BeginTimedWait() override {
+        timedWaits.push_back({ticks, ticks});
+        inTimedWait = true;
+    }
+    void EndTimedWait() override {
+        if (inTimedWait) timedWaits.back().end = ticks;
+        inTimedWait = false;
     }
     void AdvanceMs(uint64_t ms) { ticks += ms * 10'000; }
     void SetMs(uint64_t ms) { ticks = ms * 10'000; }

@@ -266,3 +266,52 @@ TEST(FramePacer, WakeMarginHasACeilingAndYieldModeRoundsItToWholeMs) {
         EXPECT_EQ(end - clock.deadlines[1], c.wakeBeforeEnd);
     }
 }
+
+TEST(FramePacer, TimedWaitRunsFromTheEndOfAWaitToTheNextFrameStart) {
+    struct Case {
+        int mode;
+        bool active;
+        uint64_t workMs;
+        bool timed;   // the wait opens a timed stretch
+        bool sleeps;  // with a deadline sleep inside it
+    };
+    const Case cases[] = {
+        {kTimerYield, true, 0, true, true},    {kTimerYield, true, 20, true, false},
+        {kTimerCounter, true, 0, true, true},  {kTimerCounter, true, 20, true, false},
+        {kTimerSleep, true, 0, false, false},  {kTimerNoWait, true, 0, false, false},
+        {kTimerYield, false, 0, false, false}, {kTimerCounter, false, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << c.mode << " active " << c.active << " work " << c.workMs);
+        plat::FakeClock clock;
+        clock.readCost = 1;
+        FramePacer pacer(clock);
+        pacer.SetCounterPeriod();
+        pacer.BeginFrame(c.mode);
+        for (size_t frame = 1; frame <= 3; ++frame) {
+            clock.AdvanceMs(c.workMs);
+            const uint64_t waitStart = clock.ticks;
+            pacer.WaitForFrame(c.mode, c.active);
+            pacer.AdvancePattern(kPatternThree);
+            ASSERT_EQ(clock.timedWaits.size(), c.timed ? frame : 0u);
+            EXPECT_EQ(clock.inTimedWait, c.timed) << "still open after the wait";
+            clock.AdvanceMs(1);  // the rest of the loop before the next frame
+            pacer.BeginFrame(c.mode);
+            EXPECT_FALSE(clock.inTimedWait);
+            if (!c.timed) continue;
+            const plat::FakeClock::Span& span = clock.timedWaits.back();
+            EXPECT_EQ(span.end, clock.ticks) << "closed once the frame start is read";
+            if (c.mode == kTimerCounter) {
+                // The counter wait's first yield stays an ordinary one.
+                EXPECT_EQ(span.begin, waitStart + clock.yieldTicks);
+            } else {
+                EXPECT_EQ(span.begin, waitStart);
+            }
+        }
+        EXPECT_EQ(clock.deadlinesInTimedWait, clock.deadlines.size());
+        EXPECT_EQ(clock.deadlines.empty(), !c.sleeps);
+        pacer.EndWaits();
+        EXPECT_FALSE(clock.inTimedWait);
+    }
+}

@@ -130,6 +130,27 @@ TEST_F(SoundEffects, WaveEffectReadsAtMostOneSecond) {
     EXPECT_TRUE(Matches(out, 0, shortPcm, 0, 4410));
 }
 
+TEST_F(SoundEffects, TheVoiceHoldsTheOnlyCopyOfALoadedEffect) {
+    auto ref = LoadHalfSecond(4);
+    auto pcm = NoiseFrames(4410, 2, 77);
+    dir.Write("short.wav", WaveFile(pcm, 2, kRate));
+    ASSERT_TRUE(loader.LoadSoundEffect(dir.ProgramPath("short.wav"), kSoundWave, 9));
+    for (int n : {4, 9}) {
+        EXPECT_EQ(xa2.seData[n], nullptr) << n;
+        EXPECT_NE(xa2.seBuffers[n].keptCopy, 0u) << n;
+    }
+    // Played over and re-armed after running out, from the voice's copy.
+    for (int round = 0; round < 2; ++round) {
+        xa2.PlaySe(4);
+        EXPECT_TRUE(Matches(Render(kRate / 2), 0, ref, 0, kRate / 2)) << "round " << round;
+        xa2.PlaySe(9);
+        EXPECT_TRUE(Matches(Render(4410), 0, pcm, 0, 4410)) << "round " << round;
+        Render(256);
+        xa2.RearmIdleSe();
+        EXPECT_EQ(xa2.seVoices[4]->BuffersQueued(), 1u);
+    }
+}
+
 TEST_F(SoundEffects, AWaveEffectThatCannotBeOpenedSaysSo) {
     sys.runtime.soundMode = kSoundWave;
     EXPECT_FALSE(loader.LoadSoundEffect(dir.ProgramPath("none.wav"), kSoundWave, 0));

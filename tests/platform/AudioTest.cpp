@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -157,6 +158,145 @@ TEST_F(LoopbackAudio, SubmitCopiesThePlayRangeOnly) {
     EXPECT_TRUE(Silent(std::vector<float>(out.begin() + 400, out.end())));
     buf.playBegin = 900;  // past the data
     EXPECT_FALSE(voice->SubmitSourceBuffer(buf));
+}
+
+// A kept buffer's data is freed by its owner right after keeping: every later
+// play must come from the voice's own copy.
+TEST_F(LoopbackAudio, AKeptBufferPlaysFromTheVoicesCopyAfterItsDataIsFreed) {
+    voice = engine->CreateSourceVoice(Stereo16());
+    auto data = std::make_unique<std::vector<int16_t>>(Ramp(1000));
+    plat::AudioBuffer kept = BufferOf(*data);
+    kept.playBegin = 100;
+    kept.playLength = 600;
+    ASSERT_TRUE(voice->KeepSourceBuffer(kept));
+    EXPECT_NE(kept.keptCopy, 0u);
+    EXPECT_EQ(kept.audioData, nullptr);
+    EXPECT_EQ(kept.audioBytes, 4000u) << "the fields stay as given";
+    EXPECT_EQ(kept.playLength, 600u);
+    data->assign(data->size(), 0);
+    data.reset();
+    const auto ref = Ramp(1000);
+
+    voice->Start();
+    auto out = Render(700);
+    EXPECT_TRUE(Matches(out, 0, ref, 100, 600)) << "the keeping submission plays";
+    EXPECT_TRUE(Silent(std::vector<float>(out.begin() + 600 * 2, out.end())));
+    EXPECT_EQ(voice->BuffersQueued(), 0u);
+
+    // The effect cycle: stop, flush, submit, start; cut short, then replayed.
+    for (int play = 0; play < 3; ++play) {
+        voice->Stop();
+        voice->FlushSourceBuffers();
+        ASSERT_TRUE(voice->SubmitSourceBuffer(kept));
+        EXPECT_EQ(voice->BuffersQueued(), 1u);
+        EXPECT_TRUE(Silent(Render(64))) << "queued, not started";
+        voice->Start();
+        out = Render(play == 0 ? 250 : 600);
+        EXPECT_TRUE(Matches(out, 0, ref, 100, play == 0 ? 250 : 600)) << "play " << play;
+    }
+    // Stopped midway, a start goes on from where it was.
+    voice->Stop();
+    voice->FlushSourceBuffers();
+    voice->SubmitSourceBuffer(kept);
+    voice->Start();
+    Render(200);
+    voice->Stop();
+    EXPECT_TRUE(Silent(Render(100)));
+    voice->Start();
+    EXPECT_TRUE(Matches(Render(400), 0, ref, 300, 400));
+}
+
+TEST_F(LoopbackAudio, PlainBuffersNeverOverwriteTheKeptCopy) {
+    voice = engine->CreateSourceVoice(Stereo16());
+    const auto ref = Ramp(512);
+    auto data = Ramp(512);
+    plat::AudioBuffer kept = BufferOf(data);
+    ASSERT_TRUE(voice->KeepSourceBuffer(kept));
+    data.assign(data.size(), 0);
+    // The kept buffer plays out between plain ones, queued twice in a row too,
+    // so that buffers are reused around it.
+    const auto a = Ramp(256, 5000), b = Ramp(256, 9000);
+    ASSERT_TRUE(voice->SubmitSourceBuffer(BufferOf(a)));
+    ASSERT_TRUE(voice->SubmitSourceBuffer(kept));
+    ASSERT_TRUE(voice->SubmitSourceBuffer(kept));
+    EXPECT_EQ(voice->BuffersQueued(), 4u);
+    voice->Start();
+    auto out = Render(512 + 256 + 512 + 512);
+    EXPECT_TRUE(Matches(out, 0, ref, 0, 512));
+    EXPECT_TRUE(Matches(out, 512, a, 0, 256));
+    EXPECT_TRUE(Matches(out, 768, ref, 0, 512));
+    EXPECT_TRUE(Matches(out, 1280, ref, 0, 512));
+    EXPECT_EQ(voice->BuffersQueued(), 0u);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(voice->SubmitSourceBuffer(BufferOf(i ? b : a)));
+    out = Render(768);
+    EXPECT_TRUE(Matches(out, 0, a, 0, 256));
+    EXPECT_TRUE(Matches(out, 256, b, 0, 256));
+    EXPECT_TRUE(Matches(out, 512, b, 0, 256));
+    voice->FlushSourceBuffers();
+    ASSERT_TRUE(voice->SubmitSourceBuffer(kept));
+    EXPECT_TRUE(Matches(Render(512), 0, ref, 0, 512));
+}
+
+TEST_F(LoopbackAudio, AKeptBufferIsRefusedWhereItsCopyIsNot) {
+    voice = engine->CreateSourceVoice(Stereo16());
+    auto other = engine->CreateSourceVoice(Stereo16());
+    auto data = Ramp(512);
+    plat::AudioBuffer kept = BufferOf(data);
+    kept.playLength = 400;
+    ASSERT_TRUE(voice->KeepSourceBuffer(kept));
+    voice->FlushSourceBuffers();
+    EXPECT_FALSE(other->SubmitSourceBuffer(kept)) << "another voice holds no copy";
+    plat::AudioBuffer othersOwn = kept;
+    othersOwn.keptCopy = 0;
+    othersOwn.audioData = reinterpret_cast<const uint8_t*>(data.data());
+    ASSERT_TRUE(other->KeepSourceBuffer(othersOwn));
+    EXPECT_NE(othersOwn.keptCopy, kept.keptCopy);
+    other->FlushSourceBuffers();
+    EXPECT_FALSE(other->SubmitSourceBuffer(kept)) << "nor one of its own for it";
+    EXPECT_EQ(other->BuffersQueued(), 0u);
+    struct Case {
+        uint32_t playBegin, playLength;
+    };
+    for (Case c : {Case{0, 300}, Case{10, 400}, Case{0, 0}}) {
+        plat::AudioBuffer changed = kept;
+        changed.playBegin = c.playBegin;
+        changed.playLength = c.playLength;
+        EXPECT_FALSE(voice->SubmitSourceBuffer(changed)) << c.playBegin << " " << c.playLength;
+    }
+    EXPECT_EQ(voice->BuffersQueued(), 0u);
+    plat::AudioBuffer bad = BufferOf(data);
+    bad.playBegin = 400;  // past the data: nothing is kept
+    EXPECT_FALSE(voice->KeepSourceBuffer(bad));
+    EXPECT_EQ(bad.keptCopy, 0u);
+    EXPECT_NE(bad.audioData, nullptr);
+    ASSERT_TRUE(voice->SubmitSourceBuffer(kept)) << "the copy kept before is still there";
+    voice->Start();
+    EXPECT_TRUE(Matches(Render(400), 0, Ramp(512), 0, 400));
+}
+
+TEST_F(LoopbackAudio, KeepingAnotherBufferReplacesTheCopyAfterTheLastOnePlays) {
+    voice = engine->CreateSourceVoice(Stereo16());
+    const auto first = Ramp(300), second = Ramp(300, 4000);
+    auto data = first;
+    plat::AudioBuffer a = BufferOf(data);
+    ASSERT_TRUE(voice->KeepSourceBuffer(a));
+    data = second;
+    plat::AudioBuffer b = BufferOf(data);
+    ASSERT_TRUE(voice->KeepSourceBuffer(b));
+    data.assign(data.size(), 0);
+    EXPECT_FALSE(voice->SubmitSourceBuffer(a)) << "only the last copy is kept";
+    voice->Start();
+    auto out = Render(600);
+    EXPECT_TRUE(Matches(out, 0, first, 0, 300)) << "queued before, played whole";
+    EXPECT_TRUE(Matches(out, 300, second, 0, 300));
+    // The first copy's buffer is free again; plain data put in it leaves the
+    // kept one alone.
+    const auto c = Ramp(300, 8000);
+    ASSERT_TRUE(voice->SubmitSourceBuffer(BufferOf(c)));
+    ASSERT_TRUE(voice->SubmitSourceBuffer(b));
+    out = Render(600);
+    EXPECT_TRUE(Matches(out, 0, c, 0, 300));
+    EXPECT_TRUE(Matches(out, 300, second, 0, 300));
 }
 
 TEST_F(LoopbackAudio, VoiceAndMasterVolumesScaleTheOutput) {
