@@ -75,14 +75,21 @@ void main() {
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-constexpr const char* kPresentPixelShader = R"(
+// A program of each kind: the software rasterizer runs both sides of a
+// branch, and filtering costs far more than a fetch.
+constexpr const char* kPresentExactShader = R"(
 uniform sampler2D screen;
-uniform int exact;
+out vec4 colour;
+void main() {
+    colour = texelFetch(screen, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+constexpr const char* kPresentScaledShader = R"(
+uniform sampler2D screen;
 uniform vec2 windowSize;
 out vec4 colour;
 void main() {
-    colour = exact != 0 ? texelFetch(screen, ivec2(gl_FragCoord.xy), 0)
-                        : texture(screen, gl_FragCoord.xy / windowSize);
+    colour = texture(screen, gl_FragCoord.xy / windowSize);
 }
 )";
 constexpr const char* kVersion = "#version 330 core\n";
@@ -239,12 +246,14 @@ class GlDevice final : public Device {
         glDisable(GL_DEPTH_TEST);
         glViewport(0, 0, width_, height_);
 
-        presentProgram_ = Link(kPresentVertexShader, kPresentPixelShader, false);
-        if (!presentProgram_) return kShaderMissing;
-        glUseProgram(presentProgram_);
-        glUniform1i(glGetUniformLocation(presentProgram_, "screen"), kScreenUnit);
-        exactUniform_ = glGetUniformLocation(presentProgram_, "exact");
-        windowSizeUniform_ = glGetUniformLocation(presentProgram_, "windowSize");
+        presentExact_ = Link(kPresentVertexShader, kPresentExactShader, false);
+        presentScaled_ = Link(kPresentVertexShader, kPresentScaledShader, false);
+        if (!presentExact_ || !presentScaled_) return kShaderMissing;
+        for (GLuint p : {presentExact_, presentScaled_}) {
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "screen"), kScreenUnit);
+        }
+        windowSizeUniform_ = glGetUniformLocation(presentScaled_, "windowSize");
         glGenVertexArrays(1, &presentVao_);
         glGenSamplers(1, &presentSampler_);
         glSamplerParameteri(presentSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -338,7 +347,8 @@ class GlDevice final : public Device {
             if (program_) glDeleteProgram(program_);
             if (presentSampler_) glDeleteSamplers(1, &presentSampler_);
             if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
-            if (presentProgram_) glDeleteProgram(presentProgram_);
+            if (presentScaled_) glDeleteProgram(presentScaled_);
+            if (presentExact_) glDeleteProgram(presentExact_);
             if (colour_) glDeleteTextures(1, &colour_);
             if (fbo_) glDeleteFramebuffers(1, &fbo_);
             SDL_GL_MakeCurrent(window_, nullptr);
@@ -350,7 +360,7 @@ class GlDevice final : public Device {
     void ResetHandles() override {
         context_ = nullptr;
         fbo_ = colour_ = program_ = vao_ = vbo_ = layerVbo_ = ibo_ = sampler_ = 0;
-        presentProgram_ = presentVao_ = presentSampler_ = 0;
+        presentExact_ = presentScaled_ = presentVao_ = presentSampler_ = 0;
         presentWidth_ = presentHeight_ = 0;
         std::fill(std::begin(slots_), std::end(slots_), SlotRef{});
         pages_.clear();
@@ -737,12 +747,15 @@ class GlDevice final : public Device {
     void DrawToWindow(int dw, int dh) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, dw, dh);
-        glUseProgram(presentProgram_);
-        if (dw != presentWidth_ || dh != presentHeight_) {
-            presentWidth_ = dw;
-            presentHeight_ = dh;
-            glUniform1i(exactUniform_, dw == width_ && dh == height_ ? 1 : 0);
-            glUniform2f(windowSizeUniform_, static_cast<float>(dw), static_cast<float>(dh));
+        if (dw == width_ && dh == height_) {
+            glUseProgram(presentExact_);
+        } else {
+            glUseProgram(presentScaled_);
+            if (dw != presentWidth_ || dh != presentHeight_) {
+                presentWidth_ = dw;
+                presentHeight_ = dh;
+                glUniform2f(windowSizeUniform_, static_cast<float>(dw), static_cast<float>(dh));
+            }
         }
         glBindVertexArray(presentVao_);
         if (blendFuncs_ != kFuncsNone) glDisable(GL_BLEND);
@@ -846,9 +859,9 @@ class GlDevice final : public Device {
     int width_ = 0, height_ = 0;
     GLuint fbo_ = 0, colour_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, layerVbo_ = 0, ibo_ = 0,
            sampler_ = 0;
-    GLuint presentProgram_ = 0, presentVao_ = 0, presentSampler_ = 0;
-    GLint exactUniform_ = -1, windowSizeUniform_ = -1;
-    int presentWidth_ = 0, presentHeight_ = 0;  // the window size the uniforms hold
+    GLuint presentExact_ = 0, presentScaled_ = 0, presentVao_ = 0, presentSampler_ = 0;
+    GLint windowSizeUniform_ = -1;
+    int presentWidth_ = 0, presentHeight_ = 0;  // the window size presentScaled_ holds
     std::vector<LayerVertex> layerVertices_;
     std::vector<Page> pages_;
     std::optional<SpareKind> spare_;  // an array to make at the next presentation
