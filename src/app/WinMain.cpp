@@ -24,6 +24,7 @@
 #include "platform/WStr.h"
 #include "platform/Window.h"
 #include "render/CDx_Gr.h"
+#include "render/CReSur.h"
 
 uint32_t processId = 0;
 uint32_t windowThreadId = 0;
@@ -127,6 +128,9 @@ StartResult StartProgram(StartupState& st, const std::function<void(System&)>& a
     theGame->sound->AttachSystem(theGame->system);
 
     if (sys.runtime.fontStyle == 1) AddGameFont();
+    // With the font in place, the load steps' images and pages are prepared
+    // on a worker while the devices are made.
+    CReSur().PrefetchBeforeLoad();
 
     if (SoundIsOn(sys)) theGame->sound->MarkTracksClosed();
 

@@ -29,6 +29,8 @@ class CLoadFile {
     bool ReadSharedGraphicsList(std::u16string_view path);
     // A sound list read into a list of the caller's, as ReadSoundList reads it.
     static bool ReadSoundListInto(std::u16string_view path, FileNameList& list);
+    // The rows ReadGraphicsList reads, into `list`.
+    static bool ReadGraphicsListInto(std::u16string_view path, FileNameList& list);
     // The first count bytes of a file; a shorter file fills less.
     bool ReadFileBytes(std::u16string_view path, void* buffer, size_t count);
     // Frees the map planes and clears their pointer.

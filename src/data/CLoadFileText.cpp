@@ -158,7 +158,11 @@ bool CLoadFile::ReadScenarioFileList(std::u16string_view path) {
 }
 
 bool CLoadFile::ReadGraphicsList(std::u16string_view path) {
-    return ReadFileList(path, mapScene->GetSceneTables().graphicsList, 0, kGraphicsBaseLast);
+    return ReadGraphicsListInto(path, mapScene->GetSceneTables().graphicsList);
+}
+
+bool CLoadFile::ReadGraphicsListInto(std::u16string_view path, FileNameList& list) {
+    return ReadFileList(path, list, 0, kGraphicsBaseLast);
 }
 
 bool CLoadFile::ReadScenarioGraphicsList(std::u16string_view path) {

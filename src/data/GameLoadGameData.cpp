@@ -89,11 +89,7 @@ void BuildExpTable(ExpTable& e) {
 }
 
 void BuildGlyphRepertoire(GameTables& t) {
-    std::fill(std::begin(t.GlyphRepertoire), std::end(t.GlyphRepertoire), 0);
-    int n = 0;
-    for (const GlyphRange& r : kGlyphRanges)
-        for (int k = 0; k < r.count; ++k)
-            t.GlyphRepertoire[n++] = static_cast<char16_t>(r.first + k);
+    FillGlyphRepertoire(t.GlyphRepertoire, kGlyphRepertoireUnits);
 }
 
 // One effect or music track of the sound list, opened on a worker and held

@@ -16,3 +16,12 @@ inline constexpr GlyphRange kGlyphRanges[] = {
 
 constexpr int kGlyphRepertoireSize = 21728;
 static_assert(kGlyphRanges[6].firstIndex + kGlyphRanges[6].count == kGlyphRepertoireSize);
+
+// The repertoire in atlas order into `out` (`units` long), the rest zero.
+inline void FillGlyphRepertoire(char16_t* out, int units) {
+    for (int i = 0; i < units; ++i) out[i] = 0;
+    int n = 0;
+    for (const GlyphRange& r : kGlyphRanges)
+        for (int k = 0; k < r.count && n < units; ++k)
+            out[n++] = static_cast<char16_t>(r.first + k);
+}

@@ -1,6 +1,8 @@
 #include "data/MapSceneEntity.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "app/SceneTable.h"
 #include "data/WorldStartTables.h"
@@ -26,10 +28,33 @@ void Clear(T& region) {
     std::memset(&region, 0, sizeof region);
 }
 
+// The storage operator new last handed out on this thread, known to be zero.
+thread_local const void* zeroedStorage = nullptr;
+
 }  // namespace
 
+// Nearly all of the world's 26 MB start as zero. calloc maps fresh pages for
+// a block this size without writing them, so a world made with new only gets
+// the start values that are not zero, and each page is first touched when the
+// game fills it instead of all of them at start-up.
+void* MapSceneEntity::operator new(std::size_t bytes) {
+    void* p = std::calloc(1, bytes);
+    if (!p) throw std::bad_alloc();
+    zeroedStorage = p;
+    return p;
+}
+
+void MapSceneEntity::operator delete(void* p) noexcept {
+    std::free(p);
+}
+
 MapSceneEntity::MapSceneEntity() {
-    InitWorldData();
+    const bool zeroed = zeroedStorage == this;
+    zeroedStorage = nullptr;
+    if (zeroed)
+        SetUpClearedWorld();
+    else
+        InitWorldData();
 }
 
 void MapSceneEntity::ResetActors() {
@@ -60,17 +85,22 @@ void MapSceneEntity::SetStartWords() {
 
 void MapSceneEntity::InitWorldData() {
     Clear(saveSlots);
-    ResetActors();
+    Clear(actors);
     Clear(characters);
     Clear(monsterStats);
-    WriteHeroLearnTables(characters);
     Clear(menuState);
     Clear(tables);
+    Clear(sceneTables);
+    Clear(vars);
+    SetUpClearedWorld();
+}
+
+void MapSceneEntity::SetUpClearedWorld() {
+    ResetActors();
+    WriteHeroLearnTables(characters);
     tables.messageWriter.descIndex = 1;
     tables.messageWriter.cellWidth = kGlyphCellSize;
     tables.messageWriter.cellHeight = kGlyphCellSize;
-    Clear(sceneTables);
-    Clear(vars);
     WriteWalkCycle(sceneTables.WalkCycleTable);
     WriteWeaponPoseTables(sceneTables.WeaponPoseTables);
     vars.mapPlanes.planes = nullptr;

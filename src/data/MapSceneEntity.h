@@ -2,6 +2,8 @@
 // start-up and never resized, moved or copied. The only thing it points to
 // outside itself is the map plane buffer of `MapPlanes`.
 #pragma once
+#include <cstddef>
+
 #include "data/CharacterRecord.h"
 #include "data/GameTables.h"
 #include "data/GameVariables.h"
@@ -18,6 +20,9 @@ class MapSceneEntity {
     virtual ~MapSceneEntity() = default;
     MapSceneEntity(const MapSceneEntity&) = delete;
     MapSceneEntity& operator=(const MapSceneEntity&) = delete;
+    // Zeroed storage, which the constructor does not clear again.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* p) noexcept;
 
     void InitWorldData();
     void ResetForNewGame();
@@ -47,6 +52,7 @@ class MapSceneEntity {
     GameVariables vars;
 
   private:
+    void SetUpClearedWorld();
     void ResetPlayThrough(bool newGame);
     void ResetActors();
     void SetStartWords();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/FrameDump.h"
@@ -63,6 +64,34 @@ void main() {
     fragWeight = weighByTexel != 0u ? vec4(texel.a) : blendWeight;
 }
 )";
+// Presentation: the off-screen target drawn over the whole window by one
+// quad made from the vertex number. A window of the target's size takes each
+// pixel as it is; any other size filters it linearly, both as a framebuffer
+// blit would, without the driver's own blit path (whose shaders it builds on
+// first use and does not keep).
+constexpr const char* kPresentVertexShader = R"(
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+// A program of each kind: the software rasterizer runs both sides of a
+// branch, and filtering costs far more than a fetch.
+constexpr const char* kPresentExactShader = R"(
+uniform sampler2D screen;
+out vec4 colour;
+void main() {
+    colour = texelFetch(screen, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+constexpr const char* kPresentScaledShader = R"(
+uniform sampler2D screen;
+uniform vec2 windowSize;
+out vec4 colour;
+void main() {
+    colour = texture(screen, gl_FragCoord.xy / windowSize);
+}
+)";
 constexpr const char* kVersion = "#version 330 core\n";
 constexpr const char* kLayered = "#define LAYERED 1\n";
 
@@ -120,10 +149,15 @@ constexpr int kStripToList[kListIndicesPerQuad] = {0, 1, 2, 2, 1, 3};
 // Layers of a new array texture. The first array of a size and format
 // doubles as slots fill it, up to about kPageBytes; the next ones are made at
 // that size. The driver clears a texture's whole storage when it is made, and
-// the old and new storage of a growing array live side by side for a moment:
-// a cap keeps both costs small beside what the textures themselves take.
+// the old and new storage of a growing array live side by side for a moment.
+// Making storage costs about as much as the frame it falls in has to spare
+// for 4 MiB (512 x 512 sheets: 8 layers), so arrays stay that small, and once
+// fewer than kSpareLayers layers of a kind are left the next array is made at
+// presentation, while the driver's threads draw the frame, so that a frame
+// making many textures (the start-up's) finds its room made.
 constexpr int kFirstLayers = 8;
-constexpr size_t kPageBytes = size_t{16} << 20;
+constexpr int kSpareLayers = 8;
+constexpr size_t kPageBytes = size_t{4} << 20;
 
 struct TexelFormat {
     GLenum internal, format, type;
@@ -131,6 +165,8 @@ struct TexelFormat {
 };
 constexpr TexelFormat kTexel16 = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2};
 constexpr TexelFormat kTexel32 = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4};
+// The texture unit the off-screen target stays bound to; sprites use unit 0.
+constexpr int kScreenUnit = 1;
 
 GLuint Compile(GLenum kind, const char* text, bool layered) {
     GLuint s = glCreateShader(kind);
@@ -147,6 +183,28 @@ GLuint Compile(GLenum kind, const char* text, bool layered) {
         return 0;
     }
     return s;
+}
+
+// A program of two shaders; 0 when either does not compile or they do not link.
+GLuint Link(const char* vertexText, const char* pixelText, bool layered) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertexText, layered);
+    if (!vs) return 0;
+    GLuint ps = Compile(GL_FRAGMENT_SHADER, pixelText, layered);
+    if (!ps) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, ps);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(ps);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked) return program;
+    glDeleteProgram(program);
+    return 0;
 }
 
 class GlDevice final : public Device {
@@ -168,13 +226,18 @@ class GlDevice final : public Device {
         windowId_ = SDL_GetWindowID(window_);
         if (!MakeContext()) return kCreateFailed;
 
-        // Target: a colour buffer of the window's size; nothing for depth.
+        // Target: a colour texture of the window's size, which presentation
+        // samples; nothing for depth.
         glGenFramebuffers(1, &fbo_);
-        glGenRenderbuffers(1, &colour_);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        glGenTextures(1, &colour_);
+        glActiveTexture(GL_TEXTURE0 + kScreenUnit);
+        glBindTexture(GL_TEXTURE_2D, colour_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glActiveTexture(GL_TEXTURE0);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             return kCreateFailed;
 
@@ -183,22 +246,24 @@ class GlDevice final : public Device {
         glDisable(GL_DEPTH_TEST);
         glViewport(0, 0, width_, height_);
 
-        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, batched_);
-        if (!vs) return kShaderMissing;
-        GLuint ps = Compile(GL_FRAGMENT_SHADER, kPixelShader, batched_);
-        if (!ps) {
-            glDeleteShader(vs);
-            return kShaderMissing;
+        presentExact_ = Link(kPresentVertexShader, kPresentExactShader, false);
+        presentScaled_ = Link(kPresentVertexShader, kPresentScaledShader, false);
+        if (!presentExact_ || !presentScaled_) return kShaderMissing;
+        for (GLuint p : {presentExact_, presentScaled_}) {
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "screen"), kScreenUnit);
         }
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, ps);
-        glLinkProgram(program_);
-        glDeleteShader(vs);
-        glDeleteShader(ps);
-        GLint linked = 0;
-        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-        if (!linked) return kShaderMissing;
+        windowSizeUniform_ = glGetUniformLocation(presentScaled_, "windowSize");
+        glGenVertexArrays(1, &presentVao_);
+        glGenSamplers(1, &presentSampler_);
+        glSamplerParameteri(presentSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(presentSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(presentSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(presentSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindSampler(kScreenUnit, presentSampler_);
+
+        program_ = Link(kVertexShader, kPixelShader, batched_);
+        if (!program_) return kShaderMissing;
         glUseProgram(program_);
         glUniform1i(glGetUniformLocation(program_, "tex"), 0);
 
@@ -280,7 +345,11 @@ class GlDevice final : public Device {
             if (vbo_) glDeleteBuffers(1, &vbo_);
             if (vao_) glDeleteVertexArrays(1, &vao_);
             if (program_) glDeleteProgram(program_);
-            if (colour_) glDeleteRenderbuffers(1, &colour_);
+            if (presentSampler_) glDeleteSamplers(1, &presentSampler_);
+            if (presentVao_) glDeleteVertexArrays(1, &presentVao_);
+            if (presentScaled_) glDeleteProgram(presentScaled_);
+            if (presentExact_) glDeleteProgram(presentExact_);
+            if (colour_) glDeleteTextures(1, &colour_);
             if (fbo_) glDeleteFramebuffers(1, &fbo_);
             SDL_GL_MakeCurrent(window_, nullptr);
         }
@@ -291,8 +360,11 @@ class GlDevice final : public Device {
     void ResetHandles() override {
         context_ = nullptr;
         fbo_ = colour_ = program_ = vao_ = vbo_ = layerVbo_ = ibo_ = sampler_ = 0;
+        presentExact_ = presentScaled_ = presentVao_ = presentSampler_ = 0;
+        presentWidth_ = presentHeight_ = 0;
         std::fill(std::begin(slots_), std::end(slots_), SlotRef{});
         pages_.clear();
+        spare_.reset();
         swapInterval_ = -1;
         robust_ = false;
         drawing_ = false;
@@ -470,12 +542,11 @@ class GlDevice final : public Device {
         }
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(window_, &dw, &dh);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        const GLenum filter = (dw == width_ && dh == height_) ? GL_NEAREST : GL_LINEAR;
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, filter);
+        DrawToWindow(dw, dh);
+        if (spare_) {
+            glFlush();  // the frame is drawn on the driver's threads meanwhile
+            MakeSpare();
+        }
         SDL_GL_SwapWindow(window_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         if (plat::FrameDumpWanted(++presents_)) {
@@ -539,44 +610,97 @@ class GlDevice final : public Device {
         int page = -1;  // -1: the slot is empty
         int layer = 0;
     };
+    struct SpareKind {
+        const TexelFormat* texel;
+        int width, height;
+    };
+
+    // Layers of an array at its full size.
+    int FullLayers(const TexelFormat& texel, int width, int height) const {
+        const size_t layerBytes = size_t{1} * width * height * texel.bytes;
+        return static_cast<int>(
+            std::clamp<size_t>(kPageBytes / layerBytes, 1, static_cast<size_t>(maxLayers_)));
+    }
+
+    static bool SameKind(const Page& page, const TexelFormat& texel, int width, int height) {
+        return page.texture && page.internal == texel.internal && page.width == width &&
+               page.height == height;
+    }
 
     // A free layer for a texture of this size and format, in an array that
     // holds the same or in a new one; {-1} when the driver refuses.
     SlotRef AllocateLayer(const TexelFormat& texel, int width, int height) {
-        const size_t layerBytes = size_t{1} * width * height * texel.bytes;
-        const int fullLayers = static_cast<int>(
-            std::clamp<size_t>(kPageBytes / layerBytes, 1, static_cast<size_t>(maxLayers_)));
+        const int fullLayers = FullLayers(texel, width, height);
         bool sameKind = false;
+        SlotRef ref;
         if (batched_) {
-            for (size_t p = 0; p < pages_.size(); ++p) {
+            for (size_t p = 0; p < pages_.size() && ref.page < 0; ++p) {
                 Page& page = pages_[p];
-                if (!page.texture || page.internal != texel.internal || page.width != width ||
-                    page.height != height)
-                    continue;
+                if (!SameKind(page, texel, width, height)) continue;
                 sameKind = true;
                 auto free = std::find(page.holders.begin(), page.holders.end(), 0);
                 if (free == page.holders.end() && Grow(page, texel, fullLayers))
                     free = page.holders.begin() + page.used;
                 if (free == page.holders.end()) continue;
-                return Hold(static_cast<int>(p), static_cast<int>(free - page.holders.begin()));
+                ref = Hold(static_cast<int>(p), static_cast<int>(free - page.holders.begin()));
             }
         }
+        if (ref.page < 0) {
+            const int layers = !batched_  ? 1
+                               : sameKind ? fullLayers
+                                          : std::min(kFirstLayers, fullLayers);
+            const int page = AddPage(texel, width, height, layers);
+            if (page < 0) return {};
+            ref = Hold(page, 0);
+        }
+        // Storage for the next texture of this kind is made at presentation,
+        // while the frame is being drawn, rather than in the frame that needs it.
+        if (batched_ && !HasRoom(texel, width, height, fullLayers))
+            spare_ = SpareKind{&texel, width, height};
+        return ref;
+    }
+
+    // Room for kSpareLayers more textures of this kind: free layers, and
+    // layers the arrays can still grow by.
+    bool HasRoom(const TexelFormat& texel, int width, int height, int fullLayers) const {
+        int room = 0;
+        for (const Page& page : pages_) {
+            if (!SameKind(page, texel, width, height)) continue;
+            const int layers = static_cast<int>(page.holders.size());
+            room += layers - page.used;
+            if (canGrow_) room += std::max(fullLayers - layers, 0);
+        }
+        return room >= kSpareLayers;
+    }
+
+    // A new array with no layer held; its index, or -1 when the driver refuses.
+    int AddPage(const TexelFormat& texel, int width, int height, int layers) {
         Page page;
         page.target = batched_ ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
         page.internal = texel.internal;
         page.width = width;
         page.height = height;
-        const int layers = !batched_  ? 1
-                           : sameKind ? fullLayers
-                                      : std::min(kFirstLayers, fullLayers);
         page.texture = MakeStorage(page.target, texel, width, height, layers);
-        if (!page.texture) return {};
+        if (!page.texture) return -1;
         page.holders.assign(layers, 0);
         auto entry = std::find_if(pages_.begin(), pages_.end(),
                                   [](const Page& p) { return p.texture == 0; });
         if (entry == pages_.end()) entry = pages_.insert(pages_.end(), Page{});
         *entry = std::move(page);
-        return Hold(static_cast<int>(entry - pages_.begin()), 0);
+        return static_cast<int>(entry - pages_.begin());
+    }
+
+    // The array asked for by the last texture that filled its kind's arrays,
+    // unless a release has made room since. A refusal only leaves the next
+    // texture of the kind to make it.
+    void MakeSpare() {
+        const SpareKind kind = *spare_;
+        spare_.reset();
+        const int fullLayers = FullLayers(*kind.texel, kind.width, kind.height);
+        if (HasRoom(*kind.texel, kind.width, kind.height, fullLayers)) return;
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        AddPage(*kind.texel, kind.width, kind.height, fullLayers);
     }
 
     SlotRef Hold(int page, int layer) {
@@ -617,6 +741,29 @@ class GlDevice final : public Device {
         glDeleteTextures(1, &t);
         boundTexture_ = 0;
         return 0;
+    }
+
+    // The target over the whole window, which leaves no pixel of it to clear.
+    void DrawToWindow(int dw, int dh) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        if (dw == width_ && dh == height_) {
+            glUseProgram(presentExact_);
+        } else {
+            glUseProgram(presentScaled_);
+            if (dw != presentWidth_ || dh != presentHeight_) {
+                presentWidth_ = dw;
+                presentHeight_ = dh;
+                glUniform2f(windowSizeUniform_, static_cast<float>(dw), static_cast<float>(dh));
+            }
+        }
+        glBindVertexArray(presentVao_);
+        if (blendFuncs_ != kFuncsNone) glDisable(GL_BLEND);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (blendFuncs_ != kFuncsNone) glEnable(GL_BLEND);
+        glBindVertexArray(vao_);
+        glUseProgram(program_);
+        glViewport(0, 0, width_, height_);
     }
 
     void ApplyBlend(int funcs, const float factor[4]) {
@@ -712,8 +859,12 @@ class GlDevice final : public Device {
     int width_ = 0, height_ = 0;
     GLuint fbo_ = 0, colour_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, layerVbo_ = 0, ibo_ = 0,
            sampler_ = 0;
+    GLuint presentExact_ = 0, presentScaled_ = 0, presentVao_ = 0, presentSampler_ = 0;
+    GLint windowSizeUniform_ = -1;
+    int presentWidth_ = 0, presentHeight_ = 0;  // the window size presentScaled_ holds
     std::vector<LayerVertex> layerVertices_;
     std::vector<Page> pages_;
+    std::optional<SpareKind> spare_;  // an array to make at the next presentation
     SlotRef slots_[kSlotCount];
     int maxLayers_ = 1;
     bool canGrow_ = false;

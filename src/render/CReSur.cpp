@@ -9,8 +9,12 @@
 
 #include "app/Game.h"
 #include "app/System.h"
+#include "data/CLoadFile.h"
+#include "data/DataPath.h"
+#include "data/GlyphRanges.h"
 #include "data/MapSceneEntity.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
 #include "render/CFontDX.h"
@@ -162,7 +166,29 @@ void CReSur::StepRows(int step, int& first, int& last) {
 }
 
 void CReSur::PrefetchFrom(int first) {
-    const FileNameList& list = mapScene->GetSceneTables().graphicsList;
+    std::vector<StepPrefetch::Step> steps =
+        StepsFrom(first, mapScene->GetSceneTables().graphicsList);
+    if (TheStepPrefetch().Runs(first, steps)) return;
+    TheStepPrefetch().Start(first, std::move(steps));
+}
+
+void CReSur::PrefetchBeforeLoad() {
+    auto list = std::make_unique<FileNameList>();
+    {
+        plat::HeldMessages dropped;  // the loader reports for itself
+        plat::HoldMessages hold(dropped);
+        DataPath path(*system, u"grp\\grp_0003.txt");
+        if (!path.ok || !CLoadFile::ReadGraphicsListInto(path.View(), *list)) return;
+    }
+    // The repertoire the loader builds, so that the pages are painted from
+    // the very codes the steps will ask for.
+    FillGlyphRepertoire(mapScene->GetTables().GlyphRepertoire, kGlyphRepertoireUnits);
+    // The cache outlives the worker that fills it.
+    TheDecodedImages();
+    TheStepPrefetch().Start(0, StepsFrom(0, *list));
+}
+
+std::vector<StepPrefetch::Step> CReSur::StepsFrom(int first, const FileNameList& list) const {
     const std::u16string_view folder = wstr::View(system->dataFolder, kPathUnits);
     std::vector<StepPrefetch::Step> steps;
     for (int s = first; s < kLoadStepTotal; ++s) {
@@ -179,7 +205,7 @@ void CReSur::PrefetchFrom(int first) {
         step.page = AtlasInput(s);
         steps.push_back(std::move(step));
     }
-    TheStepPrefetch().Start(first, std::move(steps));
+    return steps;
 }
 
 void CReSur::RenderAsciiPages() {

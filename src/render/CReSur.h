@@ -4,8 +4,11 @@
 // device was re-created. A view built on the stack; it owns nothing.
 #pragma once
 #include <string_view>
+#include <vector>
 
+#include "data/SceneTables.h"
 #include "render/CFontDX.h"
+#include "render/StepPrefetch.h"
 
 class CDx_Gr;
 class System;
@@ -33,6 +36,11 @@ class CReSur {
     // After a device re-creation: every row named in the loaded-name list, the
     // ASCII and atlas pages rendered so far, and the leader's sheet.
     bool ReloadHeldTextures();
+    // Before the data loader runs: the whole schedule handed to the prefetch
+    // worker from the graphics list read here quietly, so that the first steps
+    // find their work done too. The loader's own reading and its messages stay
+    // as they are; whatever differs from what it reads is done again.
+    void PrefetchBeforeLoad();
 
     CDx_Gr* graphics;
     System* system;
@@ -49,6 +57,9 @@ class CReSur {
     CFontDX::AtlasPageInput AtlasInput(int page) const;
     // The rows step `step` of the start-up schedule loads (none: last < first).
     static void StepRows(int step, int& first, int& last);
-    // Hands steps first..95 to the program's prefetch worker.
+    // Hands steps first..95 to the program's prefetch worker, unless it
+    // already works on them.
     void PrefetchFrom(int first);
+    // The schedule of steps first..95 over the rows of `list`.
+    std::vector<StepPrefetch::Step> StepsFrom(int first, const FileNameList& list) const;
 };

@@ -1,5 +1,6 @@
 #include "render/StepPrefetch.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -43,6 +44,15 @@ std::optional<Dib> StepPrefetch::Reach(int step, const CFontDX::AtlasPageInput& 
     pages_[i].reset();
     if (painted && !(steps_[i].page == page)) painted.reset();
     return painted;
+}
+
+bool StepPrefetch::Runs(int first, const std::vector<Step>& steps) {
+    std::lock_guard lock(mutex_);
+    const int skip = first - first_;
+    if (!running_ || skip < 0 || skip > reached_ + 1 ||
+        static_cast<int>(steps_.size()) - skip != static_cast<int>(steps.size()))
+        return false;
+    return std::equal(steps.begin(), steps.end(), steps_.begin() + skip);
 }
 
 void StepPrefetch::Stop() {

@@ -20,6 +20,7 @@ class StepPrefetch {
     struct Step {
         std::vector<std::u16string> files;  // full paths of the images the step loads
         CFontDX::AtlasPageInput page;
+        bool operator==(const Step&) const = default;
     };
     // Steps the worker works ahead of the main thread at most, which bounds the
     // memory its pages and images hold.
@@ -36,6 +37,9 @@ class StepPrefetch {
     // the worker off it when it has not begun it, and hands over the page
     // painted for it when painted from exactly `page`.
     std::optional<Dib> Reach(int step, const CFontDX::AtlasPageInput& page);
+    // Whether the schedule running is that of `steps` from `first` on: one
+    // started earlier from the same files and pages.
+    bool Runs(int first, const std::vector<Step>& steps);
     // Stops the worker after the image or page it is on and forgets its work.
     void Stop();
     // Waits until the worker is done with `step`, or will not work on it.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <set>
 
+#include "app/SceneTable.h"
 #include "data/MapSceneEntity.h"
 #include "data/WorldStartTables.h"
 
@@ -308,6 +310,37 @@ TEST(RecordNumbers, NamedFieldsSitAtTheirIntNumbers) {
     v.formationFlag[80] = 1;
     EXPECT_EQ(v.Ints()[2099516 + 6 * 3 + 2], 5);
     EXPECT_EQ(v.Ints()[2140865 + 80], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A world made with new skips clearing its zeroed storage: it must start as a
+// world set up again over storage full of other values.
+TEST(WorldStart, ANewWorldEqualsOneSetUpAgainOverOldValues) {
+    auto fresh = std::make_unique<MapSceneEntity>();
+    auto used = std::make_unique<MapSceneEntity>();
+    auto scribble = [](auto& region) { std::memset(&region, 0xA5, sizeof region); };
+    scribble(used->saveSlots);
+    scribble(used->actors);
+    scribble(used->characters);
+    scribble(used->monsterStats);
+    scribble(used->menuState);
+    scribble(used->tables);
+    scribble(used->sceneTables);
+    scribble(used->vars);
+    used->InitWorldData();
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    EXPECT_TRUE(same(fresh->saveSlots, used->saveSlots));
+    EXPECT_TRUE(same(fresh->actors, used->actors));
+    EXPECT_TRUE(same(fresh->characters, used->characters));
+    EXPECT_TRUE(same(fresh->monsterStats, used->monsterStats));
+    EXPECT_TRUE(same(fresh->menuState, used->menuState));
+    EXPECT_TRUE(same(fresh->tables, used->tables));
+    EXPECT_TRUE(same(fresh->sceneTables, used->sceneTables));
+    EXPECT_TRUE(same(fresh->vars, used->vars));
+    EXPECT_EQ(fresh->GetVariables().SceneId, kSceneTitle);
 }
 
 }  // namespace

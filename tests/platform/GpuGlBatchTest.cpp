@@ -155,6 +155,24 @@ const Scene kScenes[] = {
      5,
      100,
      true},
+    {"sheets made a few a frame, frames presented in between, some released",
+     [](CDx_Gr& gr) {
+         for (int frame = 0; frame < 8; ++frame) {
+             Sheets16(gr, 7 * frame, 7 * frame + 6);
+             if (frame == 3) {
+                 gr.ReleaseTexture(2);
+                 gr.ReleaseTexture(17);
+             }
+             ASSERT_EQ(gr.RenderFrame(), 0);
+         }
+         const Dib& again = Sheet8(77);
+         ASSERT_EQ(gr.CreateTexture16FromDib8(17, &again), 1);
+     },
+     {0, 2, 7, 13, 17, 22, 29, 34, 41, 48, 50, 55},
+     1200,
+     2,
+     3,
+     100},
     {"a full batch, the entry past the limit included",
      [](CDx_Gr& gr) { Sheets16(gr, 0, 3); },
      {0, 1, 2, 3},

@@ -361,4 +361,65 @@ TEST_F(CReSurTest, AFileChangedOrRemovedAfterTheWorkerReadItIsReadAgainByItsStep
     EXPECT_EQ(loadStepCount, 1);
 }
 
+// The base graphics list as the loader reads it: UTF-16 after a byte-order
+// mark, one row a line.
+void WriteGraphicsList(const fs::path& folder, const std::vector<std::u16string>& rows) {
+    fs::create_directories(folder / "grp");
+    std::u16string text = u"\uFEFF";
+    for (const std::u16string& row : rows) text += row + u"\r\n";
+    std::ofstream(folder / "grp" / "grp_0003.txt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(text.data()),
+               static_cast<std::streamsize>(text.size() * sizeof(char16_t)));
+}
+
+// Started before the loader has read the list, the worker prepares step 0 and
+// the steps after it from the list file; the steps then make the textures a
+// direct load makes, whether the loader's rows are the file's or one of them
+// has changed since.
+TEST_F(CReSurTest, AScheduleStartedBeforeTheLoaderGivesTheTexturesOfADirectLoad) {
+    const char16_t* names[] = {u"b.png", u"c.png", u"a.png"};
+    for (int changedRow : {-1, 14}) {
+        SCOPED_TRACE(changedRow);
+        std::vector<std::u16string> rows;
+        for (int r = 0; r < 424; ++r) {
+            Name(r, r < 20 ? names[r % 3] : u"a.png");
+            rows.emplace_back(wstr::View(tables().graphicsList.rows[r], kFileNameUnits));
+        }
+        if (changedRow >= 0) rows[changedRow] = u"b.png";  // the loader reads a.png
+        WriteGraphicsList(dir.ProgramPath(), rows);
+        loadStepCount = 0;
+        boxes.clear();
+        TheStepPrefetch().Stop();
+        TheDecodedImages().Clear();
+
+        CReSur().PrefetchBeforeLoad();
+        TheStepPrefetch().WaitPast(1);
+        std::map<int, std::vector<uint8_t>> prepared;
+        for (int step = 0; step < 2; ++step) {
+            StepLoads(0);
+            for (int s : Held()) prepared[s] = Texels(s);
+        }
+        EXPECT_EQ(loadStepCount, 2);
+
+        TheStepPrefetch().Stop();
+        TheDecodedImages().Clear();
+        loadStepCount = 0;
+        for (int step = 0; step < 2; ++step) {
+            StepLoads(0);
+            for (int s : Held()) EXPECT_TRUE(Texels(s) == prepared[s]) << s;
+        }
+        EXPECT_EQ(prepared.count(14), 1u);
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+// A list file that cannot be read only leaves the loader to do the work, with
+// no message before its own.
+TEST_F(CReSurTest, AScheduleStartedBeforeTheLoaderWithoutAListFileSaysNothing) {
+    CReSur().PrefetchBeforeLoad();
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_TRUE(CReSur().LoadStep(0));
+    EXPECT_EQ(loadStepCount, 1);
+}
+
 }  // namespace
