@@ -16,6 +16,7 @@
 #include "../render/RenderTestSupport.h"
 #include "platform/GpuGl.h"
 #include "render/Dib.h"
+#include "support/GlTestWindow.h"
 
 namespace {
 
@@ -185,12 +186,8 @@ const Scene kScenes[] = {
 class GpuGlBatch : public testing::TestWithParam<Scene> {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        static const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(held) << SDL_GetError();
-        window = SDL_CreateWindow("Zezav", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+        window = testsupport::OpenGlTestWindow(kWidth, kHeight);
+        ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
         r.gr->ReleaseAll();

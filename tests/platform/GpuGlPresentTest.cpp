@@ -10,6 +10,7 @@
 
 #include "../render/RenderTestSupport.h"
 #include "render/Dib.h"
+#include "support/GlTestWindow.h"
 
 using rendertest::Sprite;
 
@@ -20,15 +21,8 @@ constexpr int kWidth = 1280, kHeight = 720;
 class GpuGlPresent : public testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        static const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(held) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("Zezav", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+        window = testsupport::OpenGlTestWindow(kWidth, kHeight);
+        ASSERT_NE(window, nullptr);
         r.gr->UseDevice(gpu::MakeGlDevice(window));
         ASSERT_EQ(r.gr->InitDevice(), 1);
         // A window on a display keeps no pixels a read can rely on once they

@@ -9,6 +9,7 @@
 
 #include "../render/RenderTestSupport.h"
 #include "render/Dib.h"
+#include "support/GlTestWindow.h"
 
 using rendertest::Sprite;
 
@@ -31,17 +32,8 @@ Rgb FromPalette(uint32_t rgb) {
 class GpuGl : public testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);  // x11 under Xvfb also works
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        // Held to the end of the process, so that what the driver keeps for
-        // itself is still attributed to it when leaks are checked.
-        static const bool held = SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(held) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window = SDL_CreateWindow("Zezav", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
+        window = testsupport::OpenGlTestWindow(kWidth, kHeight);
+        ASSERT_NE(window, nullptr);
         r.gr->UseDevice(gpu::MakeGlDevice(window));
         ASSERT_EQ(r.gr->InitDevice(), 1);
     }
