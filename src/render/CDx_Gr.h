@@ -2,8 +2,10 @@
 // and the sprite batch. Everything on the screen is a sprite queued through
 // AddSprite and drawn in queue order by RenderFrame.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Gpu.h"
 #include "render/TextureSlots.h"
@@ -86,6 +88,12 @@ class CDx_Gr {
     // what a frame uploads and what the next clear has to zero.
     uint32_t usedEntries = 0;
     uint64_t textureStamps[texslot::kSlotCount] = {};
+    // The texel conversions write here: kept from one texture to the next, so
+    // that making one does not fault in half a megabyte of fresh pages.
+    std::vector<uint16_t> texels16;
+    std::vector<uint8_t> texels32;
+    uint16_t* Texels16(size_t count);
+    uint8_t* Texels32(size_t count);  // count texels of 4 bytes
     void Restamp(int slot);
     void RestampAll();
 };

@@ -1,3 +1,4 @@
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -54,6 +55,16 @@ uint64_t CDx_Gr::TextureStamp(int slot) const {
     return slot >= 0 && slot < texslot::kSlotCount ? textureStamps[slot] : 0;
 }
 
+uint16_t* CDx_Gr::Texels16(size_t count) {
+    if (texels16.size() < count) texels16.resize(count);
+    return texels16.data();
+}
+
+uint8_t* CDx_Gr::Texels32(size_t count) {
+    if (texels32.size() < count * 4) texels32.resize(count * 4);
+    return texels32.data();
+}
+
 void CDx_Gr::ReleaseTexture(int slot) {
     Restamp(slot);
     if (device) device->ReleaseTexture(slot);
@@ -71,46 +82,45 @@ bool CDx_Gr::HasTexture(int slot) const {
 int CDx_Gr::CreateTexture16FromDib8(int slot, const Dib* dib) {
     Restamp(slot);
     if (!Covers(dib, 8, kImageSize, kImageSize) || !device) return 0;
-    std::vector<uint16_t> texels(static_cast<size_t>(kImageSize) * kImageSize);
+    std::array<uint16_t, 256> packed;
+    for (size_t i = 0; i < packed.size(); ++i) packed[i] = Pack555(dib->colours[i]);
+    packed[kTransparentIndex] = kTransparentMagenta16;
+    uint16_t* texels = Texels16(static_cast<size_t>(kImageSize) * kImageSize);
     for (int r = 0; r < kImageSize; ++r) {
         const uint8_t* src = dib->Row(r);
-        uint16_t* dst = texels.data() + static_cast<size_t>(r) * kImageSize;
-        for (int x = 0; x < kImageSize; ++x)
-            dst[x] =
-                src[x] == kTransparentIndex ? kTransparentMagenta16 : Pack555(dib->colours[src[x]]);
+        uint16_t* dst = texels + static_cast<size_t>(r) * kImageSize;
+        for (int x = 0; x < kImageSize; ++x) dst[x] = packed[src[x]];
     }
-    return device->CreateTexture(slot, gpu::Format::B5G5R5A1, kImageSize, kImageSize, texels.data())
-               ? 1
-               : 0;
+    return device->CreateTexture(slot, gpu::Format::B5G5R5A1, kImageSize, kImageSize, texels) ? 1
+                                                                                              : 0;
 }
 
 int CDx_Gr::CreateTexture32FromDib8(int slot, const Dib* dib) {
     Restamp(slot);
     if (!Covers(dib, 8, kImageSize, kImageSize) || !device) return 0;
-    std::vector<uint8_t> texels(static_cast<size_t>(kImageSize) * kImageSize * 4);
+    std::array<std::array<uint8_t, 4>, 256> rgba;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        const uint32_t c = dib->colours[i];
+        PutRgba(rgba[i].data(), (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, kFull);
+    }
+    PutRgba(rgba[kTransparentIndex].data(), kFull, 0, kFull, 0);
+    uint8_t* texels = Texels32(static_cast<size_t>(kImageSize) * kImageSize);
     for (int r = 0; r < kImageSize; ++r) {
         const uint8_t* src = dib->Row(r);
-        uint8_t* dst = texels.data() + static_cast<size_t>(r) * kImageSize * 4;
-        for (int x = 0; x < kImageSize; ++x) {
-            const uint32_t c = dib->colours[src[x]];
-            if (src[x] == kTransparentIndex)
-                PutRgba(dst + x * 4, kFull, 0, kFull, 0);
-            else
-                PutRgba(dst + x * 4, (c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF, kFull);
-        }
+        uint8_t* dst = texels + static_cast<size_t>(r) * kImageSize * 4;
+        for (int x = 0; x < kImageSize; ++x) std::memcpy(dst + x * 4, rgba[src[x]].data(), 4);
     }
-    return device->CreateTexture(slot, gpu::Format::R8G8B8A8, kImageSize, kImageSize, texels.data())
-               ? 1
-               : 0;
+    return device->CreateTexture(slot, gpu::Format::R8G8B8A8, kImageSize, kImageSize, texels) ? 1
+                                                                                              : 0;
 }
 
 int CDx_Gr::CreateTexture16FromDib16(int slot, const Dib* dib, int width, int height) {
     Restamp(slot);
     if (!Covers(dib, 16, width, height) || !device) return 0;
-    std::vector<uint16_t> texels(static_cast<size_t>(width) * height);
+    uint16_t* texels = Texels16(static_cast<size_t>(width) * height);
     for (int r = 0; r < height; ++r) {
         const uint8_t* src = dib->Row(r);
-        uint16_t* dst = texels.data() + static_cast<size_t>(r) * width;
+        uint16_t* dst = texels + static_cast<size_t>(r) * width;
         for (int x = 0; x < width; ++x) {
             uint16_t p;
             std::memcpy(&p, src + x * 2, sizeof p);
@@ -118,16 +128,16 @@ int CDx_Gr::CreateTexture16FromDib16(int slot, const Dib* dib, int width, int he
             dst[x] = (p & kColourBits) ? static_cast<uint16_t>(p | kOpaqueBit) : p;
         }
     }
-    return device->CreateTexture(slot, gpu::Format::B5G5R5A1, width, height, texels.data()) ? 1 : 0;
+    return device->CreateTexture(slot, gpu::Format::B5G5R5A1, width, height, texels) ? 1 : 0;
 }
 
 int CDx_Gr::CreateTexture32FromDib32(int slot, const Dib* dib, int width, int height) {
     Restamp(slot);
     if (!Covers(dib, 32, width, height) || !device) return 0;
-    std::vector<uint8_t> texels(static_cast<size_t>(width) * height * 4);
+    uint8_t* texels = Texels32(static_cast<size_t>(width) * height);
     for (int r = 0; r < height; ++r) {
         const uint8_t* src = dib->Row(r);
-        uint8_t* dst = texels.data() + static_cast<size_t>(r) * width * 4;
+        uint8_t* dst = texels + static_cast<size_t>(r) * width * 4;
         for (int x = 0; x < width; ++x) {
             const uint8_t b = src[x * 4], g = src[x * 4 + 1], rr = src[x * 4 + 2];
             if ((b | g | rr) == 0)
@@ -136,5 +146,5 @@ int CDx_Gr::CreateTexture32FromDib32(int slot, const Dib* dib, int width, int he
                 PutRgba(dst + x * 4, rr, g, b, kFull);
         }
     }
-    return device->CreateTexture(slot, gpu::Format::R8G8B8A8, width, height, texels.data()) ? 1 : 0;
+    return device->CreateTexture(slot, gpu::Format::R8G8B8A8, width, height, texels) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "render/Dib.h"
@@ -73,6 +74,58 @@ TEST(CDx_GrTextures, TextBitmapsMakeOnlyPureBlackTransparent) {
     const uint8_t magenta[4] = {255, 0, 255, 0}, blue[4] = {0, 0, 1, 255};
     EXPECT_EQ(std::memcmp(Texel32(t32, 0, 0), magenta, 4), 0);
     EXPECT_EQ(std::memcmp(Texel32(t32, 1, 0), blue, 4), 0);
+}
+
+// Every index of a full palette, in textures made one after another at
+// different sizes and depths: each texel follows its own image alone.
+TEST(CDx_GrTextures, EveryPaletteIndexConvertsWhateverWasMadeBefore) {
+    auto image = [](uint32_t seed, int step) {
+        Dib dib(512, 512, 8);
+        for (int i = 0; i < 256; ++i) dib.colours[i] = (seed * (i + 1) * 2654435761u) & 0xFFFFFF;
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                dib.Row(y)[x] = static_cast<uint8_t>((x + step * y) % 256);
+        return dib;
+    };
+    auto expect16 = [](const Dib& dib, const gpu::RecordedTexture& t) {
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const uint8_t i = dib.Row(y)[x];
+                const uint32_t c = dib.colours[i];
+                const uint16_t want = i == 0 ? (31 << 10) | 31
+                                             : 0x8000 | ((c >> 19 & 31) << 10) |
+                                                   ((c >> 11 & 31) << 5) | (c >> 3 & 31);
+                if (Texel16(t, x, y) != want) return ::testing::AssertionFailure() << x << "," << y;
+            }
+        return ::testing::AssertionSuccess();
+    };
+    auto expect32 = [](const Dib& dib, const gpu::RecordedTexture& t) {
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x) {
+                const uint8_t i = dib.Row(y)[x];
+                const uint32_t c = dib.colours[i];
+                const uint8_t want[4] = {
+                    i == 0 ? uint8_t{255} : uint8_t(c >> 16), i == 0 ? uint8_t{0} : uint8_t(c >> 8),
+                    i == 0 ? uint8_t{255} : uint8_t(c), i == 0 ? uint8_t{0} : uint8_t{255}};
+                if (std::memcmp(Texel32(t, x, y), want, 4) != 0)
+                    return ::testing::AssertionFailure() << x << "," << y;
+            }
+        return ::testing::AssertionSuccess();
+    };
+    RecordingRenderer r;
+    const Dib a = image(1, 3), b = image(7, 1);
+    Dib text(25, 25, 16), text32(3, 2, 32);
+    ASSERT_EQ(r.gr->CreateTexture16FromDib8(5, &a), 1);
+    ASSERT_EQ(r.gr->CreateTexture16FromDib16(600, &text, 25, 25), 1);
+    ASSERT_EQ(r.gr->CreateTexture16FromDib8(6, &b), 1);
+    ASSERT_EQ(r.gr->CreateTexture32FromDib8(8, &a), 1);
+    ASSERT_EQ(r.gr->CreateTexture32FromDib32(601, &text32, 3, 2), 1);
+    ASSERT_EQ(r.gr->CreateTexture32FromDib8(9, &b), 1);
+    EXPECT_TRUE(expect16(a, *r.rec.slots[5]));
+    EXPECT_TRUE(expect16(b, *r.rec.slots[6]));
+    EXPECT_TRUE(expect32(a, *r.rec.slots[8]));
+    EXPECT_TRUE(expect32(b, *r.rec.slots[9]));
+    EXPECT_EQ(r.rec.slots[600]->texels, std::vector<uint8_t>(25 * 25 * 2, 0));
 }
 
 TEST(CDx_GrTextures, UnusableBitmapsMakeNothing) {
