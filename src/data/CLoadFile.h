@@ -29,8 +29,11 @@ class CLoadFile {
     bool ReadSharedGraphicsList(std::u16string_view path);
     // A sound list read into a list of the caller's, as ReadSoundList reads it.
     static bool ReadSoundListInto(std::u16string_view path, FileNameList& list);
-    // The rows ReadGraphicsList reads, into `list`.
+    // The rows ReadGraphicsList, ReadScenarioGraphicsList and
+    // ReadSharedGraphicsList read, into `list`.
     static bool ReadGraphicsListInto(std::u16string_view path, FileNameList& list);
+    static bool ReadScenarioGraphicsListInto(std::u16string_view path, FileNameList& list);
+    static bool ReadSharedGraphicsListInto(std::u16string_view path, FileNameList& list);
     // The first count bytes of a file; a shorter file fills less.
     bool ReadFileBytes(std::u16string_view path, void* buffer, size_t count);
     // Frees the map planes and clears their pointer.

@@ -8,6 +8,7 @@
 #include "audio/RewindBgmTrack.h"
 #include "data/CLoadFile.h"
 #include "data/DataPath.h"
+#include "data/GraphicsListFiles.h"
 #include "data/MapSceneEntity.h"
 #include "data/ScenarioFiles.h"
 #include "data/ShowFileError.h"
@@ -113,7 +114,7 @@ bool Game::LoadScenario(int scenarioNumber) {
     char16_t sharedList[kNameUnits];
     BuildScenarioName(fileList, scenarioNumber, u"_0.txt");
     BuildScenarioName(graphicsList, scenarioNumber, u"_1.txt");
-    wstr::Copy(sharedList, kNameUnits, u"scn\\scn000_2.txt");
+    wstr::Copy(sharedList, kNameUnits, kSharedGraphicsList);
     return LoadScenarioData(wstr::View(fileList, kNameUnits), wstr::View(graphicsList, kNameUnits),
                             wstr::View(sharedList, kNameUnits));
 }
