@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kCastPhase = 0;
 constexpr int kCastFrame = 1;
-constexpr int kHitPoseEndPhase = 7;
-constexpr int kHitPoseEndFrame = 7;
 
 constexpr int kMarkOtherSide = 1;
 constexpr int kMarkOwnSide = 2;
@@ -231,9 +229,6 @@ bool CastOnAll(CastContext<Caster, Target>& c, const BlockForm& form, int& refle
 bool CastFrame(const BattleControl& bc) {
     return bc.phase == kCastPhase && bc.phaseFrame == kCastFrame;
 }
-bool HitPoseEnds(const BattleControl& bc) {
-    return bc.phase == kHitPoseEndPhase && bc.phaseFrame == kHitPoseEndFrame;
-}
 
 }  // namespace
 
@@ -247,15 +242,9 @@ void CObjectVqDXBtl20::MemberCasts(Turn& t, int block, CallRolls& rolls) {
     const bool all = block == 4 || block == 9;
     if (a.ownSide[t.slot] != (ownSide ? 1 : 0) || a.allTargets[t.slot] != (all ? 1 : 0)) return;
 
-    PartyBattler* members = b.partyBattlers;
-    if (HitPoseEnds(bc)) {
-        if (block == 7 && bc.memberToMemberDone == 1 && t.ally >= 0 && t.ally < kPartyCount)
-            members[t.ally].wasHit = 0;
-        if (block == 9 && bc.memberToPartyDone == 1)
-            for (PartyBattler& m : b.partyBattlers)
-                if (m.knockedOut == 0 && m.stoned == 0) m.wasHit = 0;
-    }
     if (!CastFrame(bc)) return;
+
+    PartyBattler* members = b.partyBattlers;
 
     const int id =
         a.magicId[t.slot] >= 0 && a.magicId[t.slot] < kMagicRecordCapacity ? a.magicId[t.slot] : 0;
@@ -315,15 +304,9 @@ void CObjectVqDXBtl20::EnemyCasts(Turn& t, int block, CallRolls& rolls) {
     const bool all = block == 14 || block == 19;
     if (a.ownSide[t.slot] != (ownSide ? 1 : 0) || a.allTargets[t.slot] != (all ? 1 : 0)) return;
 
-    PartyBattler* members = b.partyBattlers;
-    if (HitPoseEnds(bc)) {
-        if (block == 12 && bc.enemyToMemberDone == 1 && t.foe >= 0 && t.foe < kPartyCount)
-            members[t.foe].wasHit = 0;
-        if (block == 14 && bc.enemyToPartyDone == 1)
-            for (PartyBattler& m : b.partyBattlers)
-                if (m.knockedOut == 0 && m.stoned == 0) m.wasHit = 0;
-    }
     if (!CastFrame(bc)) return;
+
+    PartyBattler* members = b.partyBattlers;
 
     const int id =
         a.magicId[t.slot] >= 0 && a.magicId[t.slot] < kMagicRecordCapacity ? a.magicId[t.slot] : 0;

@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "battle/AddedAilments.h"
 #include "battle/BattleTerms.h"
 #include "battle/BattleTestSupport.h"
 #include "battle/CObjectVqDXBtl.h"
 #include "battle/CObjectVqDXBtl20.h"
+#include "battle/CObjectVqDXBtl21.h"
 #include "battle/MagicKind.h"
 
 namespace {
@@ -335,6 +337,52 @@ TEST_F(MagicResolutionTest, EnemyAttackMagicSetsTheHitPoseUntilPhaseSevenFrameSe
     Resolve();
     EXPECT_EQ(member(2).wasHit, 0);
     EXPECT_EQ(none.callsMade(), 0);
+}
+
+// Member 2 reflects the enemy's attack spell: the caster's side turns to its
+// own, so the enemy's one-member block no longer matches the slot when the
+// hit pose ends.
+TEST_F(MagicResolutionTest, AMemberWhoReflectsAnEnemySpellStandsNormallyAgain) {
+    enemy(0).mp = 10;
+    enemy(0).magicPower = 10;
+    Costs(0, 0);
+    Spell().power = 1;
+    member(2).reflect = 1;
+    EnemyCasts(0, kMagicAttack, 2, 0, false, false);
+    Resolve();
+    ASSERT_EQ(enemy(0).ownSide[0], 1);
+    ASSERT_EQ(control().reflected, 2);
+    ASSERT_EQ(member(2).wasHit, 1);
+
+    TurnOf(kFirstEnemy, 7, 7);
+    Resolve();
+    for (int m = 0; m < kPartyCount; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(member(m).wasHit, 0);
+    }
+}
+
+// Member 0's attack spell on the whole party carries Silence and silences its
+// own caster in the applier; the pose still ends, except for a stoned member.
+TEST_F(MagicResolutionTest, ACasterSilencedByItsOwnAllTargetSpellStillEndsTheHitPose) {
+    member(0).mp = 10;
+    member(0).magicPower = 10;
+    Costs(0, 0);
+    Spell().power = 1;
+    MemberCasts(0, kMagicAttack, 0, 0, true, true);
+    Resolve();
+    for (int m = 0; m < kPartyCount; ++m) ASSERT_EQ(member(m).wasHit, 1) << m;
+    battle().partyAttributes[0].actionBits = kSilenceBit;
+    CObjectVqDXBtl21().ApplyActionResult();
+    ASSERT_EQ(member(0).silenced, 1);
+    member(4).stoned = 1;
+
+    TurnOf(0, 7, 7);
+    Resolve();
+    for (int m = 0; m < kPartyCount; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(member(m).wasHit, m == 4 ? 1 : 0);
+    }
 }
 
 TEST_F(MagicResolutionTest, ASilencedCasterDrawsNothingAndPaysNothing) {
