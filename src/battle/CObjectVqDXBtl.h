@@ -36,7 +36,9 @@ class CObjectVqDXBtl {
     void RollInitiative(CallRolls& rolls);
     void LookUpActor();
     void StartTurn(CallRolls& rolls);
-    void NarrowAllTargets();
+    // An all-target action on a side with one standing battler aims at it
+    // alone; the first pass spares magic aimed at every battler.
+    void NarrowAllTargets(bool sparesEveryBattlerMagic);
     void ClearTurnResults();
     void RunActingBlock(CallRolls& rolls);
     void AdvancePhaseClock();
