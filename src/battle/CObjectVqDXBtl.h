@@ -45,7 +45,7 @@ class CObjectVqDXBtl {
     void EndTurnIfDone();
     void AdvanceTurn();
 
-    // Steps the later battle rules fill in; they do nothing yet.
+    // The enemies' actions and targets, confusion, poses and attribute words.
     void ChooseEnemyActions(CallRolls& rolls);  // at the round start
     void DrawRandomTargets(CallRolls& rolls);   // after the initiative sort
     void SetActorColours();                     // cursor colour, member tints

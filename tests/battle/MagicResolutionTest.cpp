@@ -290,6 +290,53 @@ TEST_F(MagicResolutionTest, AnAllTargetReviveDrawsOneAmountPerRevivedBattlerInSl
     EXPECT_EQ(enemy(1).pendingValue, 0);
 }
 
+// Enemy 0 is knocked out and poisoned, enemy 1 stoned, enemy 2 poisoned with
+// no MP; member 0 casts on all enemies. Every roll is 0, so a revive restores
+// 1 HP.
+TEST_F(MagicResolutionTest, AnAllTargetCastReachesTheFallenAndTheStonedByItsKind) {
+    struct Case {
+        const char* name;
+        int kind;
+        int pending[3], landed[3], knockedOut[3], stoned[3], poisoned[3];
+    };
+    const std::vector<Case> cases = {
+        {"stone cure", kMagicCureStone, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 1}},
+        {"cure all", kMagicCureAll, {0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+        {"revive", kMagicRevive, {-1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"full revive",
+         kMagicFullRevive,
+         {-50, -51, -52},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        member(0).mp = 10;
+        Costs(0, 0);
+        enemy(0).knockedOut = 1;
+        enemy(0).poisoned = 1;
+        enemy(1).stoned = 1;
+        enemy(2).poisoned = 1;
+        enemy(2).mp = 0;
+        enemy(2).maxMp = 9;
+        MemberCasts(0, c.kind, 0, 0, false, true);
+        Resolve();
+        for (int e = 0; e < 3; ++e) {
+            SCOPED_TRACE(e);
+            EXPECT_EQ(enemy(e).pendingValue, c.pending[e]);
+            EXPECT_EQ(enemy(e).landed, c.landed[e]);
+            EXPECT_EQ(enemy(e).knockedOut, c.knockedOut[e]);
+            EXPECT_EQ(enemy(e).stoned, c.stoned[e]);
+            EXPECT_EQ(enemy(e).poisoned, c.poisoned[e]);
+        }
+        EXPECT_EQ(member(0).acted, 1);
+        EXPECT_EQ(enemy(2).mp, 0);  // a spell restores no MP
+    }
+}
+
 TEST_F(MagicResolutionTest, ReleaseResetsBothSidesIncludingTheCaster) {
     member(0).mp = 10;
     Costs(0, 0);
