@@ -1,5 +1,6 @@
-// The tests and clean-ups of the effects that reach fallen or stoned
-// battlers: Stone cure, revive and full revive or restore, by magic or item.
+// The effects that reach fallen or stoned battlers, by spell or item alike:
+// Stone cure, revive and full revive or restore, with their tests and
+// clean-ups.
 #pragma once
 #include "battle/BattleDice.h"
 #include "battle/CallRolls.h"
