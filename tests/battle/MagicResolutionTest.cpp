@@ -386,27 +386,39 @@ TEST_F(MagicResolutionTest, EnemyAttackMagicSetsTheHitPoseUntilPhaseSevenFrameSe
     EXPECT_EQ(none.callsMade(), 0);
 }
 
-// Member 2 reflects the enemy's attack spell: the caster's side turns to its
-// own, so the enemy's one-member block no longer matches the slot when the
-// hit pose ends.
-TEST_F(MagicResolutionTest, AMemberWhoReflectsAnEnemySpellStandsNormallyAgain) {
+// Member 2 reflects the enemy's attack spell, played frame by frame through
+// the rules' steps of a battle frame. The reflect turns the caster's side to
+// its own, so the enemy's one-member block no longer matches the slot when
+// the hit pose ends: member 2 shows the hit cell during the turn and its
+// standing cell once the turn is over.
+TEST_F(MagicResolutionTest, AMemberWhoReflectsAnEnemySpellShowsItsStandingCellAfterTheTurn) {
+    constexpr int kHitCellX = 128, kHitCellY = 80;
     enemy(0).mp = 10;
     enemy(0).magicPower = 10;
     Costs(0, 0);
     Spell().power = 1;
     member(2).reflect = 1;
     EnemyCasts(0, kMagicAttack, 2, 0, false, false);
-    Resolve();
-    ASSERT_EQ(enemy(0).ownSide[0], 1);
-    ASSERT_EQ(control().reflected, 2);
-    ASSERT_EQ(member(2).wasHit, 1);
-
-    TurnOf(kFirstEnemy, 7, 7);
-    Resolve();
-    for (int m = 0; m < kPartyCount; ++m) {
-        SCOPED_TRACE(m);
-        EXPECT_EQ(member(m).wasHit, 0);
+    control().roundStarted = 1;
+    control().turnStarted = 0;
+    control().turnCursor = 0;
+    control().phaseFrame = 0;  // the clock's first step makes it frame 1
+    bool hitShown = false;
+    int frames = 0;
+    while (control().turnIndex == 0 && frames < 200) {
+        ++frames;
+        CObjectVqDXBtl().UpdateBattleRound();
+        if (control().poseCellX[2] == kHitCellX && control().poseCellY[2] == kHitCellY)
+            hitShown = true;
+        Resolve();
+        CObjectVqDXBtl21().ApplyActionResult();
     }
+    EXPECT_EQ(frames, 96);
+    EXPECT_EQ(enemy(0).ownSide[0], 1);  // the spell was turned back
+    EXPECT_TRUE(hitShown);
+    for (int m = 0; m < kPartyCount; ++m) EXPECT_EQ(member(m).wasHit, 0) << m;
+    EXPECT_EQ(control().poseCellX[2], 0);
+    EXPECT_EQ(control().poseCellY[2], 0);
 }
 
 // Member 0's attack spell on the whole party carries Silence and silences its
