@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
@@ -132,6 +133,41 @@ TEST_F(FieldMenuFrame, OneDiceSourceIsMadeForEveryFrame) {
     for (int f = 0; f < 3; ++f) Frame();
     EXPECT_EQ(rolls.callsMade(), 3);
     game->rolls = &fixedRolls;
+}
+
+TEST_F(FieldMenuFrame, ALearnedListWithDoublesComesOutCleanOverAFewFrames) {
+    struct Case {
+        const char* what;
+        std::vector<int> learned;
+        std::vector<std::vector<int>> frames;  // the list after each frame
+    };
+    const Case cases[] = {
+        {"a double before a smaller id", {7, 7, 1}, {{7, 1}, {1, 7}}},
+        {"three of one id", {3, 3, 3}, {{3, 3}, {3}}},
+        {"a double met after a swap", {5, 2, 5}, {{2, 5}}},
+    };
+    const int c = kHero + 1;
+    GameTables& t = world().tables;
+    auto listed = [&] {
+        std::vector<int> ids;
+        for (int k = 0; k < t.learnedMagicCount[c]; ++k)
+            ids.push_back(t.LearnedMagicList[c][k].magicId);
+        return ids;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Learn(c, {});
+        for (int id : k.learned) t.LearnedMagicList[c][t.learnedMagicCount[c]++] = {0, id};
+        ShowPage(3);
+        for (size_t f = 0; f < k.frames.size(); ++f) {
+            Frame();
+            EXPECT_EQ(listed(), k.frames[f]) << "frame " << f + 1;
+        }
+        Frame();
+        EXPECT_EQ(listed(), k.frames.back()) << "clean from then on";
+        for (size_t e = k.frames.back().size(); e < k.learned.size(); ++e)
+            EXPECT_EQ(t.LearnedMagicList[c][e].magicId, 0) << e;
+    }
 }
 
 TEST_F(FieldMenuFrame, AZeroCountEntryUnderTheItemCursorIsRemoved) {
