@@ -303,6 +303,50 @@ TEST_F(FieldMenuFrame, ACastPaysAfterTheEffectAndAnExactlyPaidSpellClosesOnTheNe
     EXPECT_EQ(sounds, before + 1);
 }
 
+TEST_F(FieldMenuFrame, TheLastAffordableCastDrawsTheTargetBoxesBeforeAndAfterIt) {
+    struct Case {
+        const char* what;
+        int allTargets;
+        std::vector<int> boxed;  // party positions with a box
+    };
+    const Case cases[] = {
+        {"one member", 0, {1}}, {"the party", 1, {0, 1, 3, 4}},  // position 2 is absent
+    };
+    // The centre piece of the target box at party position p.
+    auto boxesAt = [](const std::vector<Drawn>& sprites, int p) {
+        return std::count_if(sprites.begin(), sprites.end(), [p](const Drawn& d) {
+            return d.slot == texslot::kWindowSkinSlot && d.srcX == 176 && d.srcY == 0 &&
+                   d.x == 32 && d.y == 222 + 96 * p && d.w == 150 && d.h == 80;
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Learn(kHero, {kHealSpell, kCureSpell});
+        ShowPage(1);
+        ShowMember(0);
+        ShowTarget(1);
+        menu().targetColumn = c.allTargets;
+        vars().absent[kHero + 2] = 1;
+        Hero(1).hp = 10;
+        Hero(0).mp = 4;  // one heal
+        const auto boxes = [&](int perTarget, const char* when) {
+            const std::vector<Drawn> sprites = Sprites();
+            for (int p = 0; p < 5; ++p) {
+                const bool boxed = std::find(c.boxed.begin(), c.boxed.end(), p) != c.boxed.end();
+                EXPECT_EQ(boxesAt(sprites, p), boxed ? perTarget : 0) << when << ", position " << p;
+            }
+        };
+        Frame();
+        boxes(1, "before the cast");
+        Frame(kConfirmButton);
+        ASSERT_EQ(Hero(0).mp, 0);
+        boxes(2, "the frame of the cast");
+        Frame();
+        boxes(1, "paid out");
+        EXPECT_EQ(menu().targetWindow, kWindowActive);
+    }
+}
+
 TEST_F(FieldMenuFrame, LeftAndRightSwitchAHealBetweenOneAndThePartyOncePerPress) {
     Learn(kHero, {kHealSpell, kCureSpell});
     ShowPage(1);
