@@ -34,6 +34,11 @@ class CLoadFile {
     static bool ReadGraphicsListInto(std::u16string_view path, FileNameList& list);
     static bool ReadScenarioGraphicsListInto(std::u16string_view path, FileNameList& list);
     static bool ReadSharedGraphicsListInto(std::u16string_view path, FileNameList& list);
+    // A map file into the map planes: its width, height and a new buffer of
+    // its 19 planes, which replaces (and frees) the one held before. False,
+    // with the missing-file message and nothing changed, for a file that can't
+    // be read or whose size the field can't take (see ParseMap).
+    bool ReadMapFile(std::u16string_view path);
     // The first count bytes of a file; a shorter file fills less.
     bool ReadFileBytes(std::u16string_view path, void* buffer, size_t count);
     // Frees the map planes and clears their pointer.
