@@ -140,7 +140,9 @@ int RunFieldFrame() {
         v.previousScenario = v.scenarioNumber;
     }
 
-    events.Run();
+    // A warp whose area could not be loaded has gone back to the title: there
+    // is no map to move on, and the title starts from black.
+    if (!events.Run()) return 1;
 
     player.baseSpeed = kPlayerBaseSpeed;
     player.moveInterval = 1;
