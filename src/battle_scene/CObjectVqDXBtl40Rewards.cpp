@@ -7,6 +7,7 @@
 #include "data/BattleSceneEntity.h"
 #include "data/CharacterStats.h"
 #include "data/MapSceneEntity.h"
+#include "data/SaturatingAdd.h"
 #include "menu/InventoryOrder.h"
 
 namespace {
@@ -102,9 +103,10 @@ void CObjectVqDXBtl40::BeginResults(CallRolls& rolls) {
     for (int m = 0; m < kPartyCount; ++m) {
         const int c = v.partyOrder[m];
         if (!StandingPresent(battleScene->partyBattlers[m], v, c)) continue;
-        mapScene->characters[c].exp += expSum;
+        int& exp = mapScene->characters[c].exp;
+        exp = SaturatingAdd(exp, expSum);
     }
-    v.gold += goldSum;
+    v.gold = SaturatingAdd(v.gold, goldSum);
 
     for (int m = 0; m < kPartyCount; ++m) {
         const int id = v.partyOrder[m];

@@ -4,6 +4,7 @@
 #include "app/System.h"
 #include "audio/CXa2.h"
 #include "data/MapSceneEntity.h"
+#include "data/SaturatingAdd.h"
 #include "field/EventOneShots.h"
 #include "field/EventTables.h"
 #include "menu/CMenuVqDX.h"
@@ -174,7 +175,7 @@ void CEvent001::Chest(const events::Chest& chest, TalkFlags& flags) {
     Page(chest.actor).animMode = kChestOpenPose;
     vars.EventFlagTable[chest.flag] = 1;
     if (chest.item != 0) GiveItem(chest.item);
-    vars.gold += chest.gold;
+    vars.gold = SaturatingAdd(vars.gold, chest.gold);
     flags.started = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "app/System.h"
 #include "audio/CXa2.h"
 #include "data/MapSceneEntity.h"
+#include "data/SaturatingAdd.h"
 #include "menu/CMenuVqDX.h"
 #include "menu/Inventory.h"
 #include "menu/InventoryOrder.h"
@@ -142,7 +143,7 @@ void CarryOut(GameTables& t, GameVariables& v, const Deal& d) {
     if (!InEntries(d.entry)) return;
     int& count = t.itemCounts[d.entry];
     if (count > 0) {
-        v.gold += d.pays;
+        v.gold = SaturatingAdd(v.gold, d.pays);
         count = d.ten ? 0 : count - 1;
     }
     if (count == 0 && Item(t, t.inventory[d.entry].itemId).useType != 0)
