@@ -8,6 +8,7 @@
 #include "field/EventOneShots.h"
 #include "field/EventTables.h"
 #include "menu/CMenuVqDX.h"
+#include "menu/Inventory.h"
 #include "menu/WindowProtocol.h"
 
 namespace {
@@ -205,19 +206,7 @@ void CEvent001::Shop(const events::Shop& shop, int index) {
     if (m.messageWindow == kWindowClosed && flags.closing) flags = {};
 }
 
-// Adds one of the item to its inventory entry, or appends a new entry. The
-// field menu puts the inventory back in order.
+// The field menu puts the inventory back in order.
 void CEvent001::GiveItem(int item) {
-    GameTables& t = mapScene->GetTables();
-    for (int i = 0; i < t.inventoryCount; ++i) {
-        if (t.inventory[i].itemId == item) {
-            ++t.itemCounts[i];
-            return;
-        }
-    }
-    if (t.inventoryCount < 0 || t.inventoryCount >= kInventoryCapacity) return;
-    const int last = t.inventoryCount;
-    t.inventory[last].itemId = item;
-    ++t.itemCounts[last];
-    ++t.inventoryCount;
+    AddToInventory(mapScene->GetTables(), item);
 }

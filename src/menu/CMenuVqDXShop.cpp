@@ -128,15 +128,7 @@ Deal WorkOutDeal(const MapSceneEntity& world) {
 void CarryOut(GameTables& t, GameVariables& v, const Deal& d) {
     const int amount = d.ten ? kTen : 1;
     if (d.buying) {
-        if (d.entry >= 0) {
-            t.itemCounts[d.entry] += amount;
-        } else {
-            const int last = t.inventoryCount;
-            if (last < 0 || last >= kInventoryCapacity) return;
-            t.inventory[last].itemId = d.item;
-            t.itemCounts[last] = amount;
-            ++t.inventoryCount;
-        }
+        if (!AddToInventory(t, d.item, amount)) return;
         v.gold -= d.cost;
         return;
     }
