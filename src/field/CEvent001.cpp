@@ -101,7 +101,7 @@ int CEvent001::RunEventMessage(int firstRecord, int pages, int choiceAfter, int 
 }
 
 MapActorPage& CEvent001::Page(int actor) {
-    return mapScene->actors[actor].pages[mapScene->GetVariables().actorPage];
+    return PageInForce(mapScene->actors[actor], mapScene->GetVariables().actorPage);
 }
 
 bool CEvent001::Holds(const events::Condition& condition) const {

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kCurveEnd = 65;  // curveIndex at which a diagonal step is finished
 constexpr int kPlayerBaseSpeed = 3;
 constexpr int kNpcBaseSpeed = 1;
 constexpr int kFirstNpc = 1;
@@ -96,11 +95,6 @@ ActorCommand WalkCommandFor(int actor, const MapActorPage& page, int moveMode) {
 }
 
 }  // namespace
-
-bool StandsOnCell(const MapActor& a) {
-    return a.stepProgress >= kCellPixels &&
-           (a.curveOn == 0 || (a.curveOn == 1 && a.curveIndex >= kCurveEnd));
-}
 
 int RunFieldFrame() {
     Game& game = *theGame;
