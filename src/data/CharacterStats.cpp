@@ -1,6 +1,7 @@
 #include "data/CharacterStats.h"
 
 #include "data/MapSceneEntity.h"
+#include "data/SaturatingAdd.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ void DeriveStats(CharacterRecord& c, const GameTables& tables) {
 }
 
 int ExpToNext(const ExpTable& table, int level, int exp) {
-    const int next = level + 1;
-    if (next < 0 || next >= kExpTableSize) return 0;
-    return table.thresholds[next] - exp;
+    if (level < -1 || level >= kExpTableSize - 1) return 0;
+    return SaturatingSubtract(table.thresholds[level + 1], exp);
 }
 
 void ApplyLearning(MapSceneEntity& world, int id) {

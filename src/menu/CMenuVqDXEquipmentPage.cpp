@@ -127,10 +127,10 @@ void ChangeEquipment(CMenuVqDX& view) {
             // An emptied entry (count 0) shows as a blank cell: there is nothing to take.
             const bool takeable = p.t.itemCounts[f] != 0;
             if (item.useType == 0 && old != 0) {
-                AddOneToInventory(p.t, old);
+                AddToInventory(p.t, old);
                 slot = 0;
             } else if (item.useType == kUseWeapon + s && !p.Forbidden(item) && takeable) {
-                if (old != 0) AddOneToInventory(p.t, old);
+                if (old != 0) AddToInventory(p.t, old);
                 if (p.t.itemCounts[f] >= 1) --p.t.itemCounts[f];
                 slot = sel;
                 if (p.t.itemCounts[f] == 0) RemoveInventoryEntry(p.t, f);
