@@ -37,7 +37,7 @@ TEST(CLoadFileMap, ReadFileBytesFillsWhatTheFileHolds) {
         EXPECT_FALSE(loader.ReadFileBytes(ProgramForm(file), buf, 5));
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, ProgramForm(file) + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(file) + u" ファイルが見つかりません");
 }
 
 TEST(CLoadFileMap, FreeMapReleasesThePlanes) {
