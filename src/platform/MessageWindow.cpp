@@ -276,6 +276,7 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
                                        pic.height, SDL_WINDOW_HIDDEN);
     if (!box) return false;
     MouseButtonsFor clicks;
+    SDL_Window* const focused = SDL_GetKeyboardFocus();
     BoxState state;
     state.id = SDL_GetWindowID(box);
     state.button = pic.button;
@@ -295,6 +296,12 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
         if (!state.pressed) SDL_Delay(kPollMs);
     }
     SDL_DestroyWindow(box);
+    // The keys go back to the game window if they were its before, with or
+    // without a window manager to see to it.
+    if (game && focused == game) {
+        SDL_RaiseWindow(game);
+        SDL_SetWindowInputFocus(game);
+    }
     // What the box's window said on its way out is no concern of the game's.
     SDL_PumpEvents();
     SDL_FilterEvents(TakeBoxEvents, &state);

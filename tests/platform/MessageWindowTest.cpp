@@ -178,7 +178,7 @@ TEST_F(MessageWindowOnX, ClosingTheBoxPressesOk) {
     ShowWhile("Close", [&](Window box) { x.AskToClose(box); });
 }
 
-TEST_F(MessageWindowOnX, TheGameWindowsResizeWhileTheBoxShowsIsTakenAfterwards) {
+TEST_F(MessageWindowOnX, TheGameWindowsResizeWhileTheBoxShowsIsTakenAfterwardsAndItHasTheKeysBack) {
     // The game window's GL libraries stay loaded to the end of the process, so
     // that what the driver keeps for itself is still attributed to it when
     // leaks are checked (the software driver's where it is installed).
@@ -187,20 +187,24 @@ TEST_F(MessageWindowOnX, TheGameWindowsResizeWhileTheBoxShowsIsTakenAfterwards) 
         dlopen(lib, RTLD_NOW | RTLD_NODELETE);
     ASSERT_TRUE(plat::CreateMainWindow("Zezav", 640, 360));
     plat::ShowMainWindow();
+    Window game = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        auto found = x.WindowsTitled("Zezav");
+        game = found.size() == 1 ? found.front() : 0;
+        return game != 0 && x.Focus() == game;
+    }));
+    // The game has taken its focus before the box comes.
+    ASSERT_TRUE(WaitUntil([] { return plat::PumpOne().kind == plat::Ev::Activate; }));
     while (plat::PumpOne().kind != kNoEvent) {
     }
     ShowWhile("Resize", [&](Window box) {
-        auto game = x.WindowsTitled("Zezav");
-        if (game.size() != 1) {
-            ADD_FAILURE() << "no game window";
-            return;
-        }
-        x.Resize(game.front(), 500, 300);
+        x.Resize(game, 500, 300);
         x.Type(box, XK_Return);
     });
     bool resized = false;
     for (plat::Event e = plat::PumpOne(); e.kind != kNoEvent; e = plat::PumpOne())
         resized = resized || (e.kind == plat::Ev::Resized && e.w == 500 && e.h == 300);
     EXPECT_TRUE(resized);
+    EXPECT_TRUE(WaitUntil([&] { return x.Focus() == game; })) << "the keys stay elsewhere";
     plat::DestroyMainWindow();
 }

@@ -117,6 +117,14 @@ class XServer {
         return true;
     }
 
+    // The window that has the keyboard (0 when none has it).
+    Window Focus() {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &w, &revert);
+        return w == PointerRoot ? 0 : w;
+    }
+
     // A key pressed and let go in the window, as the keyboard sends it.
     void Type(Window w, KeySym sym) {
         for (int type : {KeyPress, KeyRelease}) {
