@@ -1,7 +1,6 @@
 #include "platform/MessageWindow.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -10,148 +9,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/BitmapView.h"
-#include "platform/MessageText.h"
+#include "platform/MessagePicture.h"
 #include "platform/WStr.h"
 #include "platform/Window.h"
 
 namespace plat {
 namespace {
 
-// Where the set-up installs the face, for a system whose font list lacks it.
-constexpr char kSystemFontFile[] = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
-constexpr char kSystemFontFamily[] = "VL Gothic";
-
-constexpr int kMargin = 24;
-constexpr int kMinWidth = 280;
-constexpr int kBandHeight = 48;
-constexpr int kButtonWidth = 88;
-constexpr int kButtonHeight = 28;
-constexpr int kButtonMargin = 12;
-constexpr uint32_t kBandColour = 0xF0F0F0;
-constexpr uint32_t kButtonFace = 0xE1E1E1;
-constexpr uint32_t kButtonEdge = 0x0078D7;  // the default button's frame
-constexpr char16_t kButtonLabel[] = u"OK";
 constexpr Uint32 kPollMs = 10;
 constexpr int kBytesPerPixel = 4;
-
-// The box's picture: 0x00RRGGBB pixels, rows top-down.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    SDL_Rect button{};
-
-    BitmapView View(int x, int y, int w, int h) {
-        return BitmapView{reinterpret_cast<uint8_t*>(pixels.data() + y * width + x),
-                          static_cast<std::ptrdiff_t>(width) * kBytesPerPixel, w, h, 32};
-    }
-    void Fill(int x, int y, int w, int h, uint32_t colour) {
-        for (int r = y; r < y + h; ++r) std::fill_n(pixels.begin() + r * width + x, w, colour);
-    }
-};
-
-std::string FontconfigFile() {
-    std::string found;
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return found;
-    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kSystemFontFamily))) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
-            // The match is the nearest font there is: take it only if it is the face.
-            FcChar8* family = nullptr;
-            FcChar8* file = nullptr;
-            bool same = false;
-            for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
-                same =
-                    same || std::string_view(reinterpret_cast<char*>(family)) == kSystemFontFamily;
-            if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-                found = reinterpret_cast<char*>(file);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
-    }
-    FcConfigDestroy(config);
-    return found;
-}
-
-int LineWidth(const Font& font, std::u16string_view line) {
-    int w = 0;
-    for (char16_t u : line) w += font.Advance(u);
-    return w;
-}
-
-void DrawLine(const BitmapView& view, const Font& font, std::u16string_view line, int x, int y,
-              uint32_t ink) {
-    for (char16_t u : line) {
-        DrawTextUnit(view, font, u, x, y, view.width, view.height, ink);
-        x += font.Advance(u);
-    }
-}
-
-// Draws the box with the game's face, or the system's copy while the game has
-// none; false when neither is there.
-bool DrawPicture(std::u16string_view text, Picture& pic) {
-    const FontSpec spec{kMessageFontHeight, 0, kMessageFace, kMessageFontQuality};
-    FontUse use;
-    std::u16string added;
-    if (!Font(spec).HasFace()) {
-        std::string file = FontconfigFile();
-        added = wstr::FromUtf8(file.empty() ? kSystemFontFile : file);
-        if (!AddFontFile(added)) return false;
-    }
-    bool drawn = false;
-    {
-        Font font(spec);
-        if (font.HasFace()) {
-            auto advance = [&font](char16_t u) { return font.Advance(u); };
-            const auto lines = WrapMessageText(text, kMessageTextWidth, advance);
-            int textWidth = 0;
-            for (const std::u16string& line : lines)
-                textWidth = std::max(textWidth, LineWidth(font, line));
-            textWidth = std::min(textWidth, kMessageTextWidth);
-            const int textHeight = static_cast<int>(lines.size()) * kMessageLineHeight;
-
-            pic.width =
-                std::max({textWidth + 2 * kMargin, kMinWidth, kButtonWidth + 2 * kButtonMargin});
-            pic.height = textHeight + 2 * kMargin + kBandHeight;
-            pic.pixels.assign(static_cast<size_t>(pic.width) * pic.height, kMessagePaper);
-            const BitmapView area = pic.View(kMargin, kMargin, textWidth, textHeight);
-            for (size_t i = 0; i < lines.size(); ++i)
-                DrawLine(area, font, lines[i], 0, static_cast<int>(i) * kMessageLineHeight,
-                         kMessageInk);
-
-            const int bandTop = pic.height - kBandHeight;
-            pic.Fill(0, bandTop, pic.width, kBandHeight, kBandColour);
-            pic.button =
-                SDL_Rect{pic.width - kButtonMargin - kButtonWidth,
-                         bandTop + (kBandHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight};
-            const SDL_Rect& b = pic.button;
-            pic.Fill(b.x, b.y, b.w, b.h, kButtonEdge);
-            pic.Fill(b.x + 1, b.y + 1, b.w - 2, b.h - 2, kButtonFace);
-            const int labelWidth = LineWidth(font, kButtonLabel);
-            DrawLine(pic.View(b.x, b.y, b.w, b.h), font, kButtonLabel, (b.w - labelWidth) / 2,
-                     (b.h - kMessageFontHeight) / 2, kMessageInk);
-            drawn = true;
-        }
-    }
-    if (!added.empty()) RemoveFontFile(added);
-    return drawn;
-}
 
 struct BoxState {
     Uint32 id = 0;
     Uint32 shownAt = 0;  // keys that went down before the box came take no part in it
-    SDL_Rect button{};
+    Rect button{};
     bool armed = false;  // the button went down under the pointer
     bool pressed = false;
     bool redraw = false;
 };
 
 bool InButton(const BoxState& s, int x, int y) {
-    const SDL_Point p{x, y};
-    return SDL_PointInRect(&p, &s.button) == SDL_TRUE;
+    const Rect& b = s.button;
+    return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
 }
 
 // Takes the box's own events out of the queue; everything else waits there for
@@ -256,8 +135,8 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
     // SDL's windows and events belong to the thread that made the game's window.
     if (MainThreadId() != 0 && MainThreadId() != static_cast<uint32_t>(::syscall(SYS_gettid)))
         return false;
-    Picture pic;
-    if (!DrawPicture(text, pic)) return false;
+    MessagePicture pic;
+    if (!DrawMessagePicture(text, pic)) return false;
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> picture(
         SDL_CreateRGBSurfaceWithFormatFrom(pic.pixels.data(), pic.width, pic.height, 32,
                                            pic.width * kBytesPerPixel, SDL_PIXELFORMAT_RGB888),

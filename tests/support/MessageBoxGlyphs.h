@@ -9,8 +9,8 @@
 
 #include "platform/BitmapView.h"
 #include "platform/FontRaster.h"
+#include "platform/MessagePicture.h"
 #include "platform/MessageText.h"
-#include "platform/MessageWindow.h"
 
 namespace testsupport {
 
