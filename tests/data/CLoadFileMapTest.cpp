@@ -39,7 +39,7 @@ TEST(CLoadFileMap, ReadFileBytesFillsWhatTheFileHolds) {
         EXPECT_FALSE(loader.ReadFileBytes(ProgramForm(file), buf, 5));
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, ProgramForm(file) + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(file) + u" ファイルが見つかりません");
 }
 
 // A map file of w x h cells whose value k x w x h + i is k x 1000 + i.
