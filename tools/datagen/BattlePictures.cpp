@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Figures.h"
+#include "Monsters.h"
 #include "Pictures.h"
 #include "Text.h"
 
@@ -77,43 +78,6 @@ void HeroSheet(Image& img, const Look& look) {
     }
     HeroPose(img, 384, 416, look, 0, 0, true);
     HeroPose(img, 448, 416, look, 0, 1, true);
-}
-
-// A monster of kind k in a w x h cell; attacking leans it toward the party (right).
-void Monster(Image& img, int x, int y, int w, int h, int k, bool attacking) {
-    static const uint8_t kBody[] = {kGreen2, kGrey3, kWood3, kPurple2, kBlue2,  kRed2,
-                                    kStone3, kGold2, kCave3, kWater3,  kOrange, kPink};
-    const uint8_t body = kBody[k % 12], dark = kBlack;
-    const int lean = attacking ? w / 10 : 0;
-    const int cx = x + w / 2 + lean, bottom = y + h - 4;
-    switch (k % 4) {
-        case 0:  // a blob
-            img.Disc(cx, bottom - h / 5, w / 3, h / 5, body);
-            break;
-        case 1:  // a beast on four legs
-            img.Disc(cx, bottom - h / 3, w / 3, h / 6, body);
-            for (int l = -1; l <= 1; l += 2)
-                img.Fill(cx + l * w / 5, bottom - h / 4, w / 12, h / 4, body);
-            img.Disc(cx + w / 4, bottom - h / 2, w / 7, h / 9, body);
-            break;
-        case 2:  // an upright figure
-            img.Fill(cx - w / 6, bottom - h * 2 / 3, w / 3, h * 2 / 3, body);
-            img.Disc(cx, bottom - h * 3 / 4, w / 6, h / 10, body);
-            img.Fill(cx + w / 6, bottom - h / 2, w / 5, h / 16 + 1, body);
-            break;
-        default:  // a winged thing
-            img.Disc(cx, bottom - h / 2, w / 6, h / 6, body);
-            img.Disc(cx - w / 4, bottom - h / 2 - h / 10, w / 6, h / 14, body);
-            img.Disc(cx + w / 4, bottom - h / 2 - h / 10, w / 6, h / 14, body);
-    }
-    // Eyes look at the party.
-    const int eyeY =
-        k % 4 == 1 ? bottom - h / 2 : bottom - (k % 4 == 2 ? h * 3 / 4 : h / 2 + h / 24);
-    const int eyeX = k % 4 == 1 ? cx + w / 4 : cx;
-    img.Fill(eyeX + 1, eyeY - 1, 3, 3, kWhite), img.Set(eyeX + 3, eyeY, dark);
-    img.Fill(eyeX + 6, eyeY - 1, 3, 3, kWhite), img.Set(eyeX + 8, eyeY, dark);
-    if (attacking) img.Line(cx + w / 4, bottom - h / 3, x + w - 2, bottom - h / 2, kWhite);
-    Outline(img, x, y, w, h);
 }
 
 void Quarter(int q, int& x, int& y) {
@@ -200,8 +164,8 @@ void AddBattlePictures(std::map<std::u16string, PictureMaker>& out) {
             for (int q = 0; q < 4; ++q) {
                 int x, y;
                 Quarter(q, x, y);
-                Monster(img, x, y, 64, 80, 4 * g + q, false);
-                Monster(img, x + 64, y, 64, 80, 4 * g + q, true);
+                DrawMonster(img, x, y, 16 * g + q, false);
+                DrawMonster(img, x + 64, y, 16 * g + q, true);
             }
             return img;
         };
@@ -211,8 +175,8 @@ void AddBattlePictures(std::map<std::u16string, PictureMaker>& out) {
         for (int q = 0; q < 2; ++q) {
             int x, y;
             Quarter(q, x, y);
-            Monster(img, x, y, 128, 160, q ? 7 : 2, false);
-            Monster(img, x + 128, y, 128, 160, q ? 7 : 2, true);
+            DrawBoss(img, x, y, 80 + q, false);
+            DrawBoss(img, x + 128, y, 80 + q, true);
         }
         return img;
     };
