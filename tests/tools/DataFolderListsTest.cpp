@@ -3,9 +3,12 @@
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cmath>
 #include <cstdio>
 #include <set>
 
+#include "data/SceneTables.h"
+#include "data/WorldStartTables.h"
 #include "tools/DataFolder.h"
 
 using namespace datafolder;
@@ -61,6 +64,7 @@ struct Png {
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0;
     std::vector<uint8_t> pixels;
+    std::vector<png_color> palette;
 };
 
 Png ReadPng(const std::filesystem::path& path) {
@@ -78,6 +82,10 @@ Png ReadPng(const std::filesystem::path& path) {
     png_read_info(png, info);
     png_get_IHDR(png, info, &out.width, &out.height, &out.depth, &out.colourType, nullptr, nullptr,
                  nullptr);
+    png_colorp colours = nullptr;
+    int colourCount = 0;
+    if (png_get_PLTE(png, info, &colours, &colourCount) == PNG_INFO_PLTE)
+        out.palette.assign(colours, colours + colourCount);
     if (out.depth == 8 && out.colourType == PNG_COLOR_TYPE_PALETTE) {
         out.pixels.resize(static_cast<size_t>(out.width) * out.height);
         for (png_uint_32 y = 0; y < out.height; ++y)
@@ -235,6 +243,73 @@ TEST(SamplePictures, BattleCellsHoldDrawings) {
     for (int b = 0; b < 4; ++b) {
         const std::string name = "grp/back000" + std::to_string(b) + ".png";
         expectDrawn(ReadPng(DataDir() / name), name, 0, 0, 432, 256, true);
+    }
+}
+
+// Where the battle draws a weapon cell over a hero's attack pose, the weapon's grip (its
+// dark leather wrap) lies on a hand (skin): for every hero, every weapon class the sheets
+// draw and every phase of the swing. The placement is the battle's: the cell's centre at
+// the pose table's offset plus (16, 40), turned about it by the style's angle.
+TEST(SamplePictures, HeroesHoldTheirWeaponsByTheGripInEveryPhase) {
+    static WeaponPoseSet sets[2];
+    WriteWeaponPoseTables(sets);
+    const WeaponPoseSet& poses = sets[0];
+    const Png weapons = ReadPng(DataDir() / "grp/weapon00.png");
+    ASSERT_EQ(weapons.pixels.size(), 512u * 512u);
+    auto colourIs = [](const Png& p, uint8_t index, auto test) {
+        return index != 0 && index < p.palette.size() && test(p.palette[index]);
+    };
+    auto wrap = [](const png_color& c) { return c.red == 80 && c.green == 50 && c.blue == 28; };
+    auto skin = [](const png_color& c) {
+        return c.red > 200 && c.green >= 150 && c.green <= 210 && c.blue >= 110 && c.blue <= 170;
+    };
+    struct Style {
+        int kind, table, cellY;  // swung 0, fixed-angle 2, animated 4; the poses' row
+        const char* what;
+    };
+    const Style styles[] = {{1, 0, 0, "blade"},
+                            {2, 0, 0, "staff"},
+                            {32, 2, 80, "spear"},
+                            {36, 2, 80, "axe"},
+                            {48, 4, 160, "bow"}};
+    static const int kCellX[8] = {448, 448, 448, 448, 384, 320, 256, 256};
+    for (int hero = 40; hero <= 44; ++hero) {
+        const Png sheet = ReadPng(DataDir() / ("grp/btlh00" + std::to_string(hero) + ".png"));
+        ASSERT_EQ(sheet.pixels.size(), 512u * 512u);
+        for (const Style& s : styles)
+            for (int phase = 0; phase < 8; ++phase) {
+                SCOPED_TRACE(testing::Message()
+                             << "hero " << hero << " " << s.what << " phase " << phase);
+                // A bow's frame follows the phase: 1 in phase 4, 2 in phase 5, 3 after.
+                const int frame = phase == 4 ? 1 : phase == 5 ? 2 : phase >= 6 ? 3 : 0;
+                const int kind = s.kind + (s.table == 4 ? frame : 0);
+                const int q = kind >= 48 ? 2 : kind / 8 >= 3 ? 1 : 0;
+                const int srcX = (q % 2) * 256 + 32 * (kind % 8);
+                const int srcY = (q / 2) * 256 + 80 * (kind / 8 - (q == 2 ? 6 : q == 1 ? 3 : 0));
+                const int angle = s.table == 0 ? poses.extraRow[phase] : s.table == 2 ? 192 : 0;
+                const double a = angle * M_PI / 128.0;
+                const double cx = poses.tables[s.table][hero][phase] + 16;
+                const double cy = poses.tables[s.table + 1][hero][phase] + 40;
+                double best = 1e9;
+                int wraps = 0;
+                for (int j = 0; j < 80; ++j)
+                    for (int i = 0; i < 32; ++i) {
+                        if (!colourIs(weapons, weapons.pixels[(srcY + j) * 512 + srcX + i], wrap))
+                            continue;
+                        ++wraps;
+                        const double dx = i + 0.5 - 16, dy = j + 0.5 - 40;
+                        const double bx = cx + dx * std::cos(a) - dy * std::sin(a);
+                        const double by = cy + dx * std::sin(a) + dy * std::cos(a);
+                        for (int v = 0; v < 80; ++v)
+                            for (int u = 0; u < 64; ++u)
+                                if (colourIs(sheet,
+                                             sheet.pixels[(s.cellY + v) * 512 + kCellX[phase] + u],
+                                             skin))
+                                    best = std::min(best, std::hypot(u + 0.5 - bx, v + 0.5 - by));
+                    }
+                ASSERT_GT(wraps, 0) << "the weapon cell has no grip";
+                EXPECT_LE(best, 2.0) << "the grip is " << best << " px from the nearest hand";
+            }
     }
 }
 
