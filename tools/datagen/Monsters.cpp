@@ -39,15 +39,15 @@ void Jelly(Pen& p, bool a, uint8_t body, uint8_t eye, bool fangs) {
 
 void GiantRat(Pen& p, bool a) {
     const int l = a ? 6 : 0, lift = a ? 6 : 0;
-    p.Thick(14, kGround - 8, 2, kGround - 26, 1, kPink);  // tail
-    p.Line(2, kGround - 26, 6, kGround - 34, kPink);
-    p.Ball(26 + l, kGround - 16 - lift, 17, 13, kGrey3);
-    p.Fill(14 + l, kGround - 6 - lift, 5, 6 + lift / 2, kGrey2);  // hind leg
-    p.Fill(34 + l, kGround - 6 - lift, 4, 6 + lift, kGrey2);      // fore leg
-    p.Disc(46 + l, kGround - 20 - lift, 10, 8, kGrey3);           // head
+    p.Taper(14, kGround - 8, 2, kGround - 26, 2, 1, kPink);  // tail
+    p.Taper(2, kGround - 26, 6, kGround - 36, 1, 0, kPink);
+    p.Ball(26 + l, kGround - 16 - lift, 17, 13, kDirt2);
+    p.Fill(14 + l, kGround - 6 - lift, 5, 6 + lift / 2, kDirt1);  // hind leg
+    p.Fill(34 + l, kGround - 6 - lift, 4, 6 + lift, kDirt1);      // fore leg
+    p.Disc(46 + l, kGround - 20 - lift, 10, 8, kDirt2);           // head
     p.Triangle(50 + l, kGround - 26 - lift, 62 + l, kGround - 16 - lift, 50 + l,
-               kGround - 13 - lift, kGrey3);            // snout
-    p.Disc(41 + l, kGround - 30 - lift, 5, 6, kGrey3);  // ear
+               kGround - 13 - lift, kDirt2);            // snout
+    p.Disc(41 + l, kGround - 30 - lift, 5, 6, kDirt2);  // ear
     p.Disc(41 + l, kGround - 30 - lift, 3, 4, kPink);
     p.Finish();
     p.Fill(60 + l, kGround - 18 - lift, 3, 3, kPink);  // nose
@@ -59,7 +59,7 @@ void GiantRat(Pen& p, bool a) {
 }
 
 void HornedRabbit(Pen& p, bool a) {
-    const int l = a ? 8 : 0, dip = a ? 4 : 0;
+    const int l = a ? 4 : 0, dip = a ? 4 : 0;
     p.Ball(26 + l, kGround - 15, 16, 14, kWhite);                                // body
     p.Disc(12 + l, kGround - 12, 5, 5, kWhite);                                  // tail
     p.Fill(14 + l, kGround - 5, 12, 5, kGrey5);                                  // hind foot
@@ -72,7 +72,8 @@ void HornedRabbit(Pen& p, bool a) {
             kGold2);  // the horn
     p.Finish();
     p.Line(48 + l, kGround - 36 + dip, (a ? 62 : 57), kGround - (a ? 36 : 51) + dip, kGold3);
-    p.Eye(46 + l, kGround - 31 + dip, 2, kRed1);
+    p.Fill(45 + l, kGround - 33 + dip, 2, 3, kRed1);
+    p.Set(45 + l, kGround - 33 + dip, kWhite);
     p.Set(51 + l, kGround - 26 + dip, kPink);
 }
 
@@ -391,68 +392,96 @@ void Wyvern(Pen& p, bool a) {
 }
 
 void MasterOfTheCave(Pen& p, bool a) {
-    // A hunched, horned cave troll with a stone club.
-    const int l = a ? 10 : 0, g = 152;
-    p.Fill(36 + l, g - 44, 20, 44, kWood1), p.Fill(74 + l, g - 44, 20, 44, kWood1);  // legs
-    p.Fill(30 + l, g - 6, 26, 6, kDirt1), p.Fill(72 + l, g - 6, 28, 6, kDirt1);      // feet
-    p.Ball(64 + l, g - 74, 42, 38, kWood2);                                          // body
-    p.Ball(70 + l, g - 68, 22, 24, kDirt3);                                          // belly
-    p.Ball(24 + l, g - 86, 14, 26, kWood2);                                          // far arm
-    p.Ball(86 + l, g - 116, 20, 16, kWood2);                                         // head
-    p.Taper(74 + l, g - 126, 56 + l, g - 150, 5, 1, kDirt4);                         // horns
-    p.Taper(98 + l, g - 126, 112 + l, g - 150, 5, 1, kDirt4);
-    p.Speckle(22 + l, g - 112, 90, 70, kWood1, 22, 51);  // fur
-    if (a) {                                             // the club brought down on the party
-        p.Thick(96 + l, g - 86, 118, g - 60, 7, kWood2);
-        p.Thick(116, g - 62, 127, g - 20, 5, kWood3);
-        p.Ball(122, g - 18, 6, 14, kStone3);
+    // A hunched, horned cave troll: long arms, a shaggy hide and a stone club.
+    const int l = a ? 10 : 0, g = 154;
+    p.Thick(34 + l, g - 104, 20 + l, g - 58, 8, kWood1);  // the far arm, hanging
+    p.Ball(20 + l, g - 50, 10, 10, kWood1);
+    for (int x : {46, 80}) {  // legs
+        p.Ball(x + l, g - 40, 13, 17, kWood2);
+        p.Thick(x + l, g - 30, x + l - 2, g - 8, 8, kWood2);
+        p.Ball(x + l - 6, g - 5, 14, 5, kDirt1);
+    }
+    p.Ball(62 + l, g - 84, 38, 34, kWood2);                   // the hunched body
+    p.Taper(96 + l, g - 122, 70 + l, g - 152, 6, 1, kDirt4);  // horns
+    p.Taper(108 + l, g - 120, 124, g - 146, 5, 1, kDirt4);
+    p.Ball(98 + l, g - 110, 17, 15, kWood2);               // head, thrust forward
+    p.Speckle(22 + l, g - 124, 100, 110, kWood1, 24, 51);  // the shaggy hide
+    p.Ball(74 + l, g - 72, 20, 18, kDirt3);                // belly
+    if (a) {                                               // the club brought down on the party
+        p.Thick(92 + l, g - 92, 114, g - 62, 7, kWood2);
+        p.Thick(116, g - 62, 126, g - 22, 4, kWood3);
+        p.Ball(121, g - 16, 7, 14, kStone3);
+        p.Speckle(112, g - 32, 16, 30, kStone2, 60, 53);
     } else {
-        p.Thick(96, g - 86, 110, g - 70, 7, kWood2);
-        p.Thick(112, g - 72, 106, g - 150, 5, kWood3);
-        p.Ball(106, g - 146, 12, 14, kStone3);
-        p.Speckle(94, g - 160, 24, 28, kStone2, 50, 57);
+        p.Thick(92, g - 92, 110, g - 70, 7, kWood2);
+        p.Thick(112, g - 72, 106, g - 136, 4, kWood3);
+        p.Ball(106, g - 140, 12, 14, kStone3);
+        p.Speckle(94, g - 156, 24, 30, kStone2, 60, 57);
     }
     p.Finish();
-    p.Fill(82 + l, g - 122, 8, 5, kGold3), p.Fill(98 + l, g - 122, 7, 5, kGold3);  // eyes
-    p.Fill(86 + l, g - 121, 3, 3, kRed1), p.Fill(101 + l, g - 121, 3, 3, kRed1);
-    p.Line(80 + l, g - 126, 90 + l, g - 124, kBlack),
-        p.Line(97 + l, g - 124, 106 + l, g - 126, kBlack);
-    p.Fill(86 + l, g - 108, 18, a ? 8 : 4, kRed1);  // mouth and tusks
-    p.Triangle(86 + l, g - 108, 90 + l, g - 108, 87 + l, g - 116, kDirt4);
-    p.Triangle(100 + l, g - 108, 104 + l, g - 108, 103 + l, g - 116, kDirt4);
+    p.Fill(88 + l, g - 120, 22, 3, kWood1);  // the brow, the eyes under it
+    p.Fill(91 + l, g - 116, 6, 4, kGold3), p.Fill(103 + l, g - 116, 6, 4, kGold3);
+    p.Fill(94 + l, g - 115, 2, 2, kRed1), p.Fill(106 + l, g - 115, 2, 2, kRed1);
+    p.Fill(92 + l, g - 104, 18, a ? 8 : 4, kRed1);  // mouth and tusks
+    p.Triangle(92 + l, g - 104, 96 + l, g - 104, 93 + l, g - 112, kDirt4);
+    p.Triangle(106 + l, g - 104, 110 + l, g - 104, 109 + l, g - 112, kDirt4);
+}
+
+// A bat-like wing from the shoulder: an arm to the wrist, fingers fanning out to the tips,
+// the skin between them cut in scallops along its trailing edge.
+void Wing(Pen& p, int sx, int sy, int wx, int wy, const int (&tips)[3][2], uint8_t skin,
+          uint8_t bone) {
+    for (const auto& t : tips) p.Triangle(sx, sy, wx, wy, t[0], t[1], skin);
+    for (int k = 0; k + 1 < 3; ++k)
+        p.Disc((tips[k][0] + tips[k + 1][0] + sx) / 3 + (sx - wx) / 8,
+               (tips[k][1] + tips[k + 1][1] + sy) / 3 + (sy - wy) / 8, 5, 5, kClear);
+    p.Thick(sx, sy, wx, wy, 2, bone);
+    for (const auto& t : tips) p.Line(wx, wy, t[0], t[1], bone);
 }
 
 void StormDragon(Pen& p, bool a) {
-    const int l = a ? 8 : 0, g = 150;
-    p.Triangle(50 + l, g - 90, 0, g - 150, 20 + l, g - 60, kNavy3);  // far wing
-    p.Taper(40 + l, g - 30, 0, g - 20, 12, 2, kBlue1);               // tail
-    p.Ball(58 + l, g - 44, 32, 28, kBlue2);                          // body
-    p.Recolour(40 + l, g - 40, 50, 30, kBlue2, kSky3);
-    p.Fill(40 + l, g - 24, 14, 24, kBlue1), p.Fill(70 + l, g - 24, 14, 24, kBlue1);  // legs
-    p.Fill(38 + l, g - 4, 20, 4, kGrey4), p.Fill(68 + l, g - 4, 20, 4, kGrey4);      // claws
-    const int hx = a ? 104 : 96, hy = a ? 56 : 40;
-    p.Taper(74 + l, g - 60, hx - 8, hy + 10, 13, 9, kBlue2);           // neck
-    p.Ball(hx, hy, 16, 12, kBlue2);                                    // head
-    p.Triangle(hx + 6, hy - 8, 127, hy + 2, hx + 6, hy + 10, kBlue2);  // snout
-    p.Taper(hx - 8, hy - 8, hx - 28, hy - 30, 4, 1, kGold2);           // horns
-    p.Taper(hx - 2, hy - 10, hx - 12, hy - 36, 4, 1, kGold2);
-    p.Triangle(64 + l, g - 84, 70 + l, g - 100, 76 + l, g - 80, kSky3);  // spines
-    p.Triangle(52 + l, g - 76, 54 + l, g - 92, 64 + l, g - 74, kSky3);
-    p.Triangle(60 + l, g - 70, 40 + l, g - 158, 118 + l - (a ? 20 : 0), g - 150 + (a ? 40 : 0),
-               kNavy4);  // near wing
-    p.Line(60 + l, g - 70, 40 + l, g - 158, kBlue3);
-    p.Line(60 + l, g - 70, 80 + l, g - 150, kBlue3);
-    p.Finish();
-    p.Fill(hx + 2, hy - 5, 6, 3, kGold3), p.Fill(hx + 5, hy - 5, 2, 3, kBlack);
-    if (a) {  // the jaws open on a bolt of lightning
-        p.Triangle(hx + 8, hy + 2, 127, hy + 4, 127, hy + 14, kRed1);
-        for (int k = 0; k < 3; ++k) p.Set(hx + 12 + 4 * k, hy + 3, kWhite);
+    const int l = a ? 6 : 0, g = 154;
+    static const int kFarTips[3][2] = {{0, 20}, {2, 56}, {22, 76}};
+    static const int kNearTips[3][2] = {{96, 2}, {110, 30}, {92, 62}};
+    Wing(p, 52 + l, 82, 30 + l, 20, kFarTips, kNavy2, kBlue1);  // the far wing, raised
+    p.Taper(34 + l, 118, 12, 132, 11, 7, kBlue1);               // the tail curling back
+    p.Taper(12, 132, 4, 108, 7, 3, kBlue1);
+    p.Triangle(0, 96, 10, 104, 2, 112, kGold2);
+    p.Ball(42 + l, 124, 14, 16, kBlue1);  // far legs
+    p.Thick(42 + l, 132, 38 + l, g - 4, 5, kBlue1);
+    Wing(p, 66 + l, 80, 76 + l, 16, kNearTips, kNavy3, kBlue2);  // the near wing
+    p.Ball(60 + l, 104, 32, 26, kBlue2);                         // body
+    for (int k = 0; k < 4; ++k) p.Fill(56 + l + 4 * k, 108 + 5 * k, 26 - 4 * k, 3, kSky3);  // belly
+    p.Ball(56 + l, 126, 14, 14, kBlue2);  // near legs and claws
+    p.Thick(56 + l, 134, 54 + l, g - 4, 5, kBlue2);
+    p.Thick(86 + l, 118, 92 + l, g - 4, 4, kBlue2);
+    for (int x : {34, 50, 86})
+        for (int k = 0; k < 3; ++k)
+            p.Taper(x + l + 3 * k, g - 4, x + l + 3 * k + 2, g, 1, 0, kGrey5);
+    const int hx = a ? 106 : 100, hy = a ? 50 : 40;
+    p.Taper(78 + l, 88, hx - 8, hy + 8, 13, 9, kBlue2);  // the neck and its spines
+    for (int k = 0; k < 4; ++k) {
+        const int nx = 72 + l + (hx - 8 - 72 - l) * k / 4, ny = 80 + (hy - 80) * k / 4;
+        p.Triangle(nx - 10, ny - 4, nx - 14, ny - 14, nx - 4, ny - 10, kSky3);
     }
-    // Lightning crackling about it.
-    const int bolt[][2] = {{14, 20}, {22, 34}, {16, 40}, {26, 58}};
+    p.Ball(hx, hy, 14, 10, kBlue2);                                   // head
+    p.Triangle(hx + 6, hy - 7, 127, hy + 1, hx + 6, hy + 7, kBlue2);  // snout
+    p.Taper(hx - 6, hy - 6, hx - 26, hy - 24, 4, 1, kGold2);          // horns
+    p.Taper(hx, hy - 8, hx - 8, hy - 30, 3, 1, kGold2);
+    if (a) p.Triangle(hx + 4, hy + 6, 127, hy + 10, hx + 4, hy + 14, kBlue2);  // the lower jaw
+    p.Finish();
+    p.Fill(hx + 1, hy - 4, 6, 3, kGold3), p.Fill(hx + 4, hy - 4, 1, 3, kBlack);
+    p.Set(124, hy, kBlack);
+    if (a) {  // roaring lightning
+        p.Fill(hx + 6, hy + 7, 20, 3, kRed1);
+        const int bolt[][2] = {{hx + 14, hy + 8}, {118, hy + 4}, {112, hy + 20}, {127, hy + 26}};
+        for (int k = 0; k + 1 < 4; ++k)
+            p.Thick(bolt[k][0], bolt[k][1], bolt[k + 1][0], bolt[k + 1][1], 1, kGold3);
+    }
+    // Lightning crackles between the wings.
+    const int spark[][2] = {{44, 6}, {52, 20}, {46, 28}, {58, 44}};
     for (int k = 0; k + 1 < 4; ++k)
-        p.Line(bolt[k][0] + (a ? 90 : 0), bolt[k][1] + (a ? 80 : 0), bolt[k + 1][0] + (a ? 90 : 0),
-               bolt[k + 1][1] + (a ? 80 : 0), kGold3);
+        p.Line(spark[k][0] + l, spark[k][1], spark[k + 1][0] + l, spark[k + 1][1], kGold3);
 }
 
 }  // namespace
