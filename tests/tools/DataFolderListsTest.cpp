@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/SceneTables.h"
 #include "data/WorldStartTables.h"
@@ -154,6 +157,47 @@ TEST(SamplePictures, DrawnRectanglesHoldWhatTheScreensExpect) {
     }
 }
 
+// The monster cell each formation slot names: its sheet and the idle cell's rectangle (the
+// attacking cell lies one cell width to the right).
+struct MonsterCell {
+    Png sheet;
+    int x, y, w, h;
+    std::string what;
+};
+
+std::vector<MonsterCell> FormationMonsterCells() {
+    std::vector<MonsterCell> cells;
+    const auto shared = SplitCrLf(ReadUtf16(DataDir() / "scn/scn000_2.txt"));
+    const auto list = SplitCrLf(ReadUtf16(DataDir() / "scn/scn900_0.txt"));
+    const auto fm = ReadBytes(Resolve(list.at(9)));
+    static const int kW[] = {64, 128, 64, 128}, kH[] = {80, 80, 160, 160};
+    for (int f = 0; f < 200; ++f)
+        for (int e = 0; e < 6; ++e) {
+            if (I16(fm, 256 * f + 2 * e) == 0) continue;
+            const int sheet = I16(fm, 256 * f + 16 + 2 * e), size = I16(fm, 256 * f + 32 + 2 * e),
+                      q = I16(fm, 256 * f + 48 + 2 * e), variant = I16(fm, 256 * f + 64 + 2 * e);
+            const std::string what =
+                "formation " + std::to_string(f) + " slot " + std::to_string(e);
+            EXPECT_TRUE(size >= 0 && size < 4 && q >= 0 && q < 4) << what;
+            if (size < 0 || size >= 4 || q < 0 || q >= 4) continue;
+            MonsterCell c{ReadPng(Resolve(shared.at(296 + sheet - 184))),
+                          q % 2 ? 256 : 0,
+                          q / 2 ? 256 : 0,
+                          kW[size],
+                          kH[size],
+                          what};
+            EXPECT_EQ(c.sheet.pixels.size(), 512u * 512u) << what;
+            if (c.sheet.pixels.size() != 512u * 512u) continue;
+            if (size == 0)
+                c.x += variant % 2 ? 128 : 0, c.y += variant >= 2 ? 80 * (variant - 1) : 0;
+            if (size == 1) c.y += 80 * variant;
+            if (size == 2) c.x += 128 * variant;
+            cells.push_back(std::move(c));
+        }
+    EXPECT_FALSE(cells.empty());
+    return cells;
+}
+
 // Every cell the battle reads holds a drawing: the system sheet's battle cells, the heroes'
 // battle sheets, the monster cells the formations name, weapons, sparks, effects, backdrops.
 TEST(SamplePictures, BattleCellsHoldDrawings) {
@@ -193,27 +237,10 @@ TEST(SamplePictures, BattleCellsHoldDrawings) {
     }
 
     // The monster cell of every formation slot, idle and attacking (one cell width right).
-    const auto shared = SplitCrLf(ReadUtf16(DataDir() / "scn/scn000_2.txt"));
-    const auto list = SplitCrLf(ReadUtf16(DataDir() / "scn/scn900_0.txt"));
-    const auto fm = ReadBytes(Resolve(list.at(9)));
-    static const int kW[] = {64, 128, 64, 128}, kH[] = {80, 80, 160, 160};
-    for (int f = 0; f < 200; ++f)
-        for (int e = 0; e < 6; ++e) {
-            if (I16(fm, 256 * f + 2 * e) == 0) continue;
-            const int sheet = I16(fm, 256 * f + 16 + 2 * e), size = I16(fm, 256 * f + 32 + 2 * e),
-                      q = I16(fm, 256 * f + 48 + 2 * e), variant = I16(fm, 256 * f + 64 + 2 * e);
-            ASSERT_TRUE(size >= 0 && size < 4 && q >= 0 && q < 4) << f;
-            const Png p = ReadPng(Resolve(shared.at(296 + sheet - 184)));
-            ASSERT_EQ(p.pixels.size(), 512u * 512u) << "formation " << f;
-            int x = q % 2 ? 256 : 0, y = q / 2 ? 256 : 0;
-            if (size == 0) x += variant % 2 ? 128 : 0, y += variant >= 2 ? 80 * (variant - 1) : 0;
-            if (size == 1) y += 80 * variant;
-            if (size == 2) x += 128 * variant;
-            const std::string what =
-                "formation " + std::to_string(f) + " slot " + std::to_string(e);
-            expectDrawn(p, what, x, y, kW[size], kH[size]);
-            expectDrawn(p, what + " attacking", x + kW[size], y, kW[size], kH[size]);
-        }
+    for (const MonsterCell& c : FormationMonsterCells()) {
+        expectDrawn(c.sheet, c.what, c.x, c.y, c.w, c.h);
+        expectDrawn(c.sheet, c.what + " attacking", c.x + c.w, c.y, c.w, c.h);
+    }
 
     // Weapons by kind (swords 1, staves 2, spears 32, axes 36, bows 48 with their frames),
     // sparks by sub-type (2, 8, 10, 12, 14; bare hands the first strip of quarter 2).
@@ -243,6 +270,40 @@ TEST(SamplePictures, BattleCellsHoldDrawings) {
     for (int b = 0; b < 4; ++b) {
         const std::string name = "grp/back000" + std::to_string(b) + ".png";
         expectDrawn(ReadPng(DataDir() / name), name, 0, 0, 432, 256, true);
+    }
+}
+
+// Every monster and boss cell is a drawing in the battle's style: an outline on every edge
+// against the clear ground, three shades at least besides black and white, and an
+// attacking cell that moves.
+TEST(SamplePictures, MonsterCellsAreOutlinedShadedAndStrike) {
+    for (const MonsterCell& c : FormationMonsterCells()) {
+        const auto at = [&](int i, int j) { return c.sheet.pixels[j * 512 + i]; };
+        for (int dx : {0, c.w}) {
+            const std::string what = c.what + (dx ? " attacking" : "");
+            std::set<uint8_t> colours;
+            int bare = 0;
+            for (int j = c.y; j < c.y + c.h; ++j)
+                for (int i = c.x + dx; i < c.x + dx + c.w; ++i) {
+                    const uint8_t v = at(i, j);
+                    const png_color rgb =
+                        v < c.sheet.palette.size() ? c.sheet.palette[v] : png_color{};
+                    const int sum = rgb.red + rgb.green + rgb.blue;
+                    if (v != 0 && sum != 0 && sum != 3 * 255) colours.insert(v);
+                    if (v == 0 || v == 1) continue;  // clear, or the outline's black
+                    for (const auto& [u, w] :
+                         {std::pair{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}})
+                        if (u >= c.x + dx && w >= c.y && u < c.x + dx + c.w && w < c.y + c.h &&
+                            at(u, w) == 0)
+                            ++bare;
+                }
+            EXPECT_EQ(bare, 0) << what << ": edges without an outline";
+            EXPECT_GE(colours.size(), 3u) << what << ": fewer than three shades";
+        }
+        int moved = 0;
+        for (int j = c.y; j < c.y + c.h; ++j)
+            for (int i = c.x; i < c.x + c.w; ++i) moved += at(i, j) != at(i + c.w, j);
+        EXPECT_GT(moved, c.w * c.h / 20) << c.what << ": the attacking cell barely differs";
     }
 }
 

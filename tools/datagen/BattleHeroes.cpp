@@ -149,7 +149,8 @@ void DrawBody(Pen& p, const Look& look, const Body& b) {
 void Figure(Image& img, int x, int y, int w, const Look& look, const Body& b) {
     Pen p(img, x, y, w, 80);
     DrawBody(p, look, b);
-    p.Finish();
+    p.ShadeRims();
+    p.Outline();
 }
 
 Body Front(int hipX, int crouch, Pt handLeft, Pt handRight) {
@@ -247,7 +248,8 @@ void DrawHeroSheet(Image& img, int character) {
         DrawBody(p, look, Stance(38));
         Tint(img, 128, 160, 64, 80, kStone3);
         p.Speckle(0, 0, 64, 80, kStone2, 30, 77);
-        p.Finish();
+        p.ShadeRims();
+        p.Outline();
     }
     AttackRow(img, 0, character, look, Style::kSwung);
     AttackRow(img, 80, character, look, Style::kFixed);
@@ -297,7 +299,8 @@ void DrawWeaponCell(Image& img, int x, int y, int kind) {
         p.Taper(gx, gy, gx + 6, gy + 22, 2, 1, kWood3);
         p.Taper(gx + 6, gy + 22, gx + 8, gy + 33, 1, 1, kWood3);
         p.Fill(gx - 2, gy - 3, 4, 7, kWood1);
-        p.Finish();
+        p.ShadeRims();
+        p.Outline();
         p.Line(gx + 8, gy - 33, gx + 8 + pull, gy, kGrey5);
         p.Line(gx + 8 + pull, gy, gx + 8, gy + 33, kGrey5);
         if ((kind - 48) % 4 != 3) {
@@ -318,13 +321,15 @@ void DrawWeaponCell(Image& img, int x, int y, int kind) {
             p.Triangle(16, 0, 12, 12, 20, 12, kGrey5);
             p.Fill(12, 12, 9, 2, kGold2);
         }
-        p.Finish();
+        p.ShadeRims();
+        p.Outline();
     } else if (kind % 8 == 2) {  // a staff with a gem at its head
         p.Fill(15, 26, 3, 54, kWood3);
         p.Fill(15, kSwungGrip.y - 4, 3, 8, kWood1);
         p.Thick(12, 24, 20, 24, 1, kGold2);
         p.Ball(16, 20, 5, 5, kCyan);
-        p.Finish();
+        p.ShadeRims();
+        p.Outline();
     } else {  // a blade: the hands hold the handle below the guard
         const int guard = kSwungGrip.y - 6;
         p.Fill(14, 22, 5, guard - 22, kGrey5);
@@ -333,7 +338,8 @@ void DrawWeaponCell(Image& img, int x, int y, int kind) {
         p.Fill(9, guard, 15, 3, kGold2);
         p.Fill(15, guard + 3, 3, 8, kWood1);
         p.Disc(16, kSwungGrip.y + 4, 2, 1, kGold2);
-        p.Finish();
+        p.ShadeRims();
+        p.Outline();
     }
 }
 

@@ -34,7 +34,7 @@ void Jelly(Pen& p, bool a, uint8_t body, uint8_t eye, bool fangs) {
     } else {
         p.Line(39 + lean, kGround - 12, 44 + lean, kGround - 12, Shade(Shade(body)));
     }
-    p.Finish();
+    p.ShadeRims();
 }
 
 void GiantRat(Pen& p, bool a) {
@@ -49,7 +49,7 @@ void GiantRat(Pen& p, bool a) {
                kGround - 13 - lift, kDirt2);            // snout
     p.Disc(41 + l, kGround - 30 - lift, 5, 6, kDirt2);  // ear
     p.Disc(41 + l, kGround - 30 - lift, 3, 4, kPink);
-    p.Finish();
+    p.ShadeRims();
     p.Fill(60 + l, kGround - 18 - lift, 3, 3, kPink);  // nose
     p.Eye(50 + l, kGround - 22 - lift, 2, kRed1);
     p.Fill(55 + l, kGround - 14 - lift, 2, 4, kWhite);  // buck teeth
@@ -70,7 +70,7 @@ void HornedRabbit(Pen& p, bool a) {
     p.Thick(36 + l, kGround - 40 + dip, 28 + l, kGround - 55 + dip, 1, kPink);
     p.Taper(47 + l, kGround - 37 + dip, a ? 63 : 58, kGround - (a ? 36 : 52) + dip, 3, 0,
             kGold2);  // the horn
-    p.Finish();
+    p.ShadeRims();
     p.Line(48 + l, kGround - 36 + dip, (a ? 62 : 57), kGround - (a ? 36 : 51) + dip, kGold3);
     p.Fill(45 + l, kGround - 33 + dip, 2, 3, kRed1);
     p.Set(45 + l, kGround - 33 + dip, kWhite);
@@ -85,7 +85,7 @@ void PoisonMushroom(Pen& p, bool a) {
     p.Fill(20 + l, kGround - 6 - hop, 8, 6, kDirt3);                 // feet
     p.Fill(36 + l, kGround - 6 - hop, 8, 6, kDirt3);
     p.Fill(6 + l, capY - 1, 53, 3, kPurple1);  // gills
-    p.Finish();
+    p.ShadeRims();
     for (const auto& s : {std::pair{18, 48}, {30, 44}, {42, 50}, {26, 54}, {48, 42}, {12, 42}})
         p.Disc(s.first + l, kGround - s.second - hop + 2, 2, 2, kPink);
     p.Fill(27 + l, kGround - 27 - hop, 3, 3, kBlack);  // a scowling face
@@ -113,7 +113,7 @@ void VampireBat(Pen& p, bool a) {
     p.Ball(cx + 2, cy - 10, 7, 6, kGrey2);
     p.Triangle(cx - 4, cy - 14, cx - 2, cy - 22, cx + 1, cy - 14, kGrey2);  // ears
     p.Triangle(cx + 3, cy - 14, cx + 7, cy - 22, cx + 8, cy - 13, kGrey2);
-    p.Finish();
+    p.ShadeRims();
     p.Fill(cx + 1, cy - 12, 2, 2, kRed2), p.Fill(cx + 5, cy - 12, 2, 2, kRed2);
     p.Set(cx + 3, cy - 7, kWhite), p.Set(cx + 6, cy - 7, kWhite);
     p.Set(cx + 3, cy - 6, kWhite), p.Set(cx + 6, cy - 6, kWhite);
@@ -139,7 +139,7 @@ void PebbleSoldier(Pen& p, bool a) {
         p.Disc(58, kGround - 57, 4, 4, kWood3);
     }
     p.Speckle(18 + l, kGround - 36, 30, 30, kStone1, 14, 17);
-    p.Finish();
+    p.ShadeRims();
     p.Fill(34 + l, kGround - 44, 3, 2, kGold3), p.Fill(40 + l, kGround - 44, 3, 2, kGold3);
     p.Line(35 + l, kGround - 38, 41 + l, kGround - 38, kStone1);
 }
@@ -159,7 +159,7 @@ void CaveLizard(Pen& p, bool a) {
         p.Triangle(16 + 6 * k + l, kGround - 19, 19 + 6 * k + l, kGround - 25, 22 + 6 * k + l,
                    kGround - 19, kGold2);
     p.Recolour(16 + l, kGround - 9, 30, 4, kGreen2, kGold3);  // pale belly
-    p.Finish();
+    p.ShadeRims();
     p.Eye(51 + l, kGround - 20 + head, 2, kBlack);
     p.Fill(51 + l, kGround - 21 + head, 3, 1, kGold3);
     if (a) {  // the forked tongue
@@ -183,7 +183,7 @@ void GiantSpider(Pen& p, bool a) {
     }
     p.Ball(20 + l, kGround - 22, 15, 13, kGrey2);  // abdomen
     p.Ball(40 + l, kGround - 20, 9, 8, kGrey2);    // head and body
-    p.Finish();
+    p.ShadeRims();
     p.Triangle(17 + l, kGround - 30, 23 + l, kGround - 30, 20 + l, kGround - 24, kRed2);  // mark
     p.Triangle(17 + l, kGround - 18, 23 + l, kGround - 18, 20 + l, kGround - 24, kRed2);
     for (int k = 0; k < 3; ++k) p.Set(42 + 2 * k + l, kGround - 24 + (k % 2), kRed3);
@@ -216,7 +216,7 @@ void SkeletonSwordsman(Pen& p, bool a) {
         p.Thick(47, kGround - 40, 57, kGround - 68, 1, kGrey4);  // blade raised
         p.Fill(43, kGround - 40, 9, 2, kGold1);
     }
-    p.Finish();
+    p.ShadeRims();
     p.Fill(31 + l, kGround - 58, 3, 3, kBlack), p.Fill(36 + l, kGround - 58, 3, 3, kBlack);
     p.Set(32 + l, kGround - 57, kRed2), p.Set(37 + l, kGround - 57, kRed2);
     p.Set(38 + l, kGround - 53, kBlack);
@@ -240,7 +240,7 @@ void RockCrab(Pen& p, bool a) {
     p.Ball(cx, cy, 7, 6, kRed2);
     p.Triangle(cx + 2, cy - (a ? 8 : 3), cx + 8, cy - (a ? 10 : 2), cx + 4, cy, kClear);
     p.Ball(14 + l, kGround - 24, 5, 5, kRed2);
-    p.Finish();
+    p.ShadeRims();
     p.Fill(40 + l, kGround - 35, 2, 2, kBlack), p.Fill(46 + l, kGround - 34, 2, 2, kBlack);
 }
 
@@ -254,7 +254,7 @@ void WillOWisp(Pen& p, bool a) {
     p.Disc(30 + l, cy + 1, 11, 11, kCyan);
     p.Triangle(22 + l, cy - 2, 28 + l - (a ? 6 : 1), cy - 24, 38 + l, cy - 2, kCyan);
     p.Disc(30 + l, cy + 3, 6, 6, kWhite);
-    p.Finish();
+    p.ShadeRims();
     p.Fill(28 + l, cy - 2, 3, 4, kNavy2), p.Fill(35 + l, cy - 2, 3, 4, kNavy2);
     p.Disc(33 + l, cy + 6, 3, a ? 3 : 1, kNavy2);
     if (a)  // sparks thrown at the party
@@ -273,7 +273,7 @@ void Ghost(Pen& p, bool a) {
     p.Recolour(14 + l, cy - 4, 10, 40, kGrey5, kSky3);
     const int hx = a ? 62 : 50, hy = a ? cy - 2 : cy + 6;  // the reaching arm
     p.Taper(40 + l, cy + 4, hx, hy, 4, 2, kGrey5);
-    p.Finish();
+    p.ShadeRims();
     for (int k = 0; k < 3; ++k) p.Line(hx, hy, hx + 3, hy - 3 + 3 * k, kGrey3);
     p.Disc(31 + l, cy - 3, 3, 4, kNavy1), p.Disc(40 + l, cy - 3, 3, 4, kNavy1);
     p.Set(32 + l, cy - 4, kCyan), p.Set(41 + l, cy - 4, kCyan);
@@ -295,7 +295,7 @@ void StoneGolem(Pen& p, bool a) {
         p.Fill(49, kGround - 24, 13, 10, kStone3);
     }
     p.Speckle(2 + l, kGround - 64, 60, 64, kGreen1, 10, 41);  // moss
-    p.Finish();
+    p.ShadeRims();
     p.Line(20 + l, kGround - 46, 26 + l, kGround - 38, kStone1);  // cracks
     p.Line(26 + l, kGround - 38, 24 + l, kGround - 30, kStone1);
     p.Line(40 + l, kGround - 30, 46 + l, kGround - 24, kStone1);
@@ -314,7 +314,7 @@ void GreatSerpent(Pen& p, bool a) {
     for (int k = 0; k < 5; ++k)  // the diamonds of its back
         p.Triangle(10 + 8 * k, kGround - 16, 14 + 8 * k, kGround - 20, 18 + 8 * k, kGround - 16,
                    kGold2);
-    p.Finish();
+    p.ShadeRims();
     p.Eye(hx + 2, hy - 1, 2, kRed1);
     if (a) {  // the jaws open, fangs and tongue
         p.Triangle(hx + 4, hy + 3, hx + 14, hy + 1, hx + 14, hy + 9, kRed1);
@@ -346,7 +346,7 @@ void IronKnight(Pen& p, bool a) {
         p.Thick(48, kGround - 32, 56, kGround - 70, 1, kGrey5);
         p.Fill(44, kGround - 33, 10, 2, kGold2);
     }
-    p.Finish();
+    p.ShadeRims();
     p.Fill(33 + l, kGround - 56, 9, 2, kBlack);  // the visor's slit and the glow in it
     p.Fill(37 + l, kGround - 56, 3, 2, kRed2);
     p.Line(33 + l, kGround - 44, 33 + l, kGround - 28, kGrey3);
@@ -363,7 +363,7 @@ void ManEatingFlower(Pen& p, bool a) {
         p.Ball(hx + kDx[k], hy + kDy[k], 8, 8, kRed2);
     }
     p.Ball(hx, hy, 10, 10, kGold2);
-    p.Finish();
+    p.ShadeRims();
     p.Disc(hx + 2, hy, 7, a ? 7 : 4, kRed1);  // the mouth and its teeth
     for (int k = -2; k <= 2; ++k) {
         p.Set(hx + 2 + 3 * k, hy - (a ? 6 : 3), kWhite);
@@ -387,7 +387,7 @@ void Wyvern(Pen& p, bool a) {
     p.Triangle(44 + l, cy - 20, 34 + l, cy - 28, 46 + l, cy - 17, kRed2);             // crest
     p.Triangle(30 + l, cy - 2, 56 + l, cy - (a ? 10 : 34), 44 + l, cy + 12, kWood3);  // near wing
     p.Line(30 + l, cy - 2, 56 + l, cy - (a ? 10 : 34), kOrange);
-    p.Finish();
+    p.ShadeRims();
     p.Eye(48 + l, cy - 18, 1, kBlack);
 }
 
@@ -418,7 +418,7 @@ void MasterOfTheCave(Pen& p, bool a) {
         p.Ball(106, g - 140, 12, 14, kStone3);
         p.Speckle(94, g - 156, 24, 30, kStone2, 60, 57);
     }
-    p.Finish();
+    p.ShadeRims();
     p.Fill(88 + l, g - 120, 22, 3, kWood1);  // the brow, the eyes under it
     p.Fill(91 + l, g - 116, 6, 4, kGold3), p.Fill(103 + l, g - 116, 6, 4, kGold3);
     p.Fill(94 + l, g - 115, 2, 2, kRed1), p.Fill(106 + l, g - 115, 2, 2, kRed1);
@@ -469,7 +469,7 @@ void StormDragon(Pen& p, bool a) {
     p.Taper(hx - 6, hy - 6, hx - 26, hy - 24, 4, 1, kGold2);          // horns
     p.Taper(hx, hy - 8, hx - 8, hy - 30, 3, 1, kGold2);
     if (a) p.Triangle(hx + 4, hy + 6, 127, hy + 10, hx + 4, hy + 14, kBlue2);  // the lower jaw
-    p.Finish();
+    p.ShadeRims();
     p.Fill(hx + 1, hy - 4, 6, 3, kGold3), p.Fill(hx + 4, hy - 4, 1, 3, kBlack);
     p.Set(124, hy, kBlack);
     if (a) {  // roaring lightning
@@ -484,10 +484,7 @@ void StormDragon(Pen& p, bool a) {
         p.Line(spark[k][0] + l, spark[k][1], spark[k + 1][0] + l, spark[k + 1][1], kGold3);
 }
 
-}  // namespace
-
-void DrawMonster(Image& img, int x, int y, int id, bool attacking) {
-    Pen p(img, x, y, 64, 80);
+void DrawCreature(Pen& p, int id, bool attacking) {
     switch (id) {
         case 0:
             return Jelly(p, attacking, kGreen2, kBlack, false);
@@ -534,10 +531,19 @@ void DrawMonster(Image& img, int x, int y, int id, bool attacking) {
     }
 }
 
+}  // namespace
+
+void DrawMonster(Image& img, int x, int y, int id, bool attacking) {
+    Pen p(img, x, y, 64, 80);
+    DrawCreature(p, id, attacking);
+    p.Outline();
+}
+
 void DrawBoss(Image& img, int x, int y, int id, bool attacking) {
     Pen p(img, x, y, 128, 160);
     if (id == 80) MasterOfTheCave(p, attacking);
     if (id == 81) StormDragon(p, attacking);
+    p.Outline();
 }
 
 }  // namespace datagen

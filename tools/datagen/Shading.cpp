@@ -142,7 +142,7 @@ void Pen::Recolour(int x, int y, int w, int h, uint8_t c, uint8_t d) {
             if (At(i, j) == c) Set(i, j, d);
 }
 
-void Pen::Finish() {
+void Pen::ShadeRims() {
     auto clear = [&](int i, int j) {
         return i < 0 || j < 0 || i >= w_ || j >= h_ || At(i, j) == kClear;
     };
@@ -157,7 +157,10 @@ void Pen::Finish() {
             else if (clear(i - 1, j - 1) || clear(i, j - 1))
                 Set(i, j, Light(c));
         }
-    Outline(img_, x_, y_, w_, h_);
+}
+
+void Pen::Outline() {
+    datagen::Outline(img_, x_, y_, w_, h_);
 }
 
 }  // namespace datagen

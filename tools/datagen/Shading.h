@@ -40,8 +40,10 @@ class Pen {
     void Eye(int cx, int cy, int r, uint8_t pupil);
     // Recolours the c pixels of the rectangle to d.
     void Recolour(int x, int y, int w, int h, uint8_t c, uint8_t d);
-    // Finishes the cell: lights the upper-left rims, shades the lower-right ones, outlines.
-    void Finish();
+    // Lights the upper-left rims of the shapes and shades the lower-right ones.
+    void ShadeRims();
+    // Outlines every shape of the cell in black; the last step of a picture.
+    void Outline();
 
   private:
     Image& img_;
