@@ -104,14 +104,17 @@ void Head(Pen& p, const Look& look, Pt c, bool front, bool shut) {
             if (i * i + j * j > 52) continue;
             bool cover = j <= -3 + (std::abs(i) >= 6 ? 3 : 0);
             if (!front && i >= 1) cover = cover || j <= 2;
-            if (look.hat == Look::kLongHair && (front ? std::abs(i) >= 6 : i >= 0))
+            if (look.hat == Look::kLongHair && (front ? std::abs(i) >= 6 : i >= 2))
                 cover = cover || j <= 6;
             if (look.hat == Look::kHood) cover = cover || std::abs(i) >= 6 || (!front && i >= 2);
             if (cover) p.Set(c.x + i, c.y + j, top);
         }
-    if (look.hat == Look::kLongHair)
-        p.Fill(c.x + (front ? -7 : 2), c.y, front ? 15 : 6, 10, look.hair);
-    if (look.hat == Look::kLongHair && front) p.Fill(c.x - 4, c.y + 1, 9, 9, kClear);
+    if (look.hat == Look::kLongHair && front) {
+        p.Fill(c.x - 8, c.y - 3, 3, 12, look.hair);
+        p.Fill(c.x + 6, c.y - 3, 3, 12, look.hair);
+    } else if (look.hat == Look::kLongHair) {
+        p.Fill(c.x + 2, c.y, 6, 10, look.hair);
+    }
     if (look.hat == Look::kHood)
         p.Fill(c.x - 8 + (front ? 0 : 6), c.y + 5, front ? 17 : 10, 3, look.trim);
     if (look.hat == Look::kCap)
