@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -348,7 +349,7 @@ TEST(SamplePictures, HeroesHoldTheirWeaponsByTheGripInEveryPhase) {
                 const int srcX = (q % 2) * 256 + 32 * (kind % 8);
                 const int srcY = (q / 2) * 256 + 80 * (kind / 8 - (q == 2 ? 6 : q == 1 ? 3 : 0));
                 const int angle = s.table == 0 ? poses.extraRow[phase] : s.table == 2 ? 192 : 0;
-                const double a = angle * M_PI / 128.0;
+                const double a = angle * std::numbers::pi / 128.0;
                 const double cx = poses.tables[s.table][hero][phase] + 16;
                 const double cy = poses.tables[s.table + 1][hero][phase] + 40;
                 double best = 1e9;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "Shading.h"
 #include "data/WorldStartTables.h"
@@ -46,7 +47,7 @@ Pt HandAt(int character, Style style, int phase, Pt g) {
     const int angle = style == Style::kSwung   ? t.extraRow[phase]
                       : style == Style::kFixed ? kFixedAngle
                                                : 0;
-    const double a = angle * 3.14159265358979 / 128.0;
+    const double a = angle * std::numbers::pi / 128.0;
     const double dx = g.x - 16, dy = g.y - 40;
     return {cx + static_cast<int>(std::lround(dx * std::cos(a) - dy * std::sin(a))),
             cy + static_cast<int>(std::lround(dx * std::sin(a) + dy * std::cos(a)))};
