@@ -466,8 +466,8 @@ void StormDragon(Pen& p, bool a) {
     }
     p.Ball(hx, hy, 14, 10, kBlue2);                                   // head
     p.Triangle(hx + 6, hy - 7, 127, hy + 1, hx + 6, hy + 7, kBlue2);  // snout
-    p.Taper(hx - 6, hy - 6, hx - 26, hy - 24, 4, 1, kGold2);          // horns
-    p.Taper(hx, hy - 8, hx - 8, hy - 30, 3, 1, kGold2);
+    p.Taper(hx - 6, hy - 5, hx - 26, hy - 12, 3, 0, kGold2);          // horns swept back
+    p.Taper(hx - 2, hy - 9, hx - 14, hy - 26, 2, 0, kGold2);
     if (a) p.Triangle(hx + 4, hy + 6, 127, hy + 10, hx + 4, hy + 14, kBlue2);  // the lower jaw
     p.ShadeRims();
     p.Fill(hx + 1, hy - 4, 6, 3, kGold3), p.Fill(hx + 4, hy - 4, 1, 3, kBlack);
