@@ -9,36 +9,37 @@ namespace datagen {
 
 namespace {
 
-// Families dark to light; a colour's partners are its neighbours in its family.
-constexpr uint8_t kFamilies[][5] = {
-    {kBlack, kGrey1, kGrey2, kGrey3, kGrey4},
-    {kGrass1, kGrass2, kGrass3, kGrass4, 0},
-    {kDirt1, kDirt2, kDirt3, kDirt4, 0},
-    {kStone1, kStone2, kStone3, kStone4, 0},
-    {kWater1, kWater2, kWater3, kWater4, 0},
-    {kWood1, kWood2, kWood3, kDirt3, 0},
-    {kRoof1, kRoof2, kRoof3, 0, 0},
-    {kSkin1, kSkin2, 0, 0, 0},
-    {kRed1, kRed2, kRed3, 0, 0},
-    {kBlue1, kBlue2, kBlue3, kSky3, 0},
-    {kGreen1, kGreen2, kGreen3, 0, 0},
-    {kPurple1, kPurple2, kPurple3, 0, 0},
-    {kGold1, kGold2, kGold3, 0, 0},
-    {kNavy1, kNavy2, kNavy3, kNavy4, 0},
-    {kSky1, kSky2, kSky3, kWhite, 0},
-    {kCave1, kCave2, kCave3, 0, 0},
-    {kLeaf1, kLeaf2, kGrass3, 0, 0},
-    {kWood3, kOrange, kGold3, 0, 0},
-    {kRed2, kPink, kWhite, 0, 0},
-    {kBlue2, kCyan, kWhite, 0, 0},
+// Families dark to light (kClear ends a short one); a colour's partners are its neighbours.
+constexpr int kFamilyLength = 7;
+constexpr uint8_t kFamilies[][kFamilyLength] = {
+    {kBlack, kGrey1, kGrey2, kGrey3, kGrey4, kGrey5, kWhite},
+    {kGrass1, kGrass2, kGrass3, kGrass4},
+    {kDirt1, kDirt2, kDirt3, kDirt4},
+    {kStone1, kStone2, kStone3, kStone4},
+    {kWater1, kWater2, kWater3, kWater4},
+    {kWood1, kWood2, kWood3, kDirt3},
+    {kRoof1, kRoof2, kRoof3},
+    {kSkin1, kSkin2},
+    {kRed1, kRed2, kRed3},
+    {kBlue1, kBlue2, kBlue3, kSky3},
+    {kGreen1, kGreen2, kGreen3},
+    {kPurple1, kPurple2, kPurple3},
+    {kGold1, kGold2, kGold3},
+    {kNavy1, kNavy2, kNavy3, kNavy4},
+    {kSky1, kSky2, kSky3, kWhite},
+    {kCave1, kCave2, kCave3},
+    {kLeaf1, kLeaf2, kGrass3},
+    {kWood3, kOrange, kGold3},
+    {kRed2, kPink, kWhite},
+    {kBlue2, kCyan, kWhite},
 };
 
 uint8_t Neighbour(uint8_t c, int step) {
     for (const auto& f : kFamilies)
-        for (int i = 0; i < 5 && f[i] != 0; ++i) {
+        for (int i = 0; i < kFamilyLength && f[i] != kClear; ++i) {
             if (f[i] != c) continue;
             const int j = i + step;
-            if (j < 0 || j >= 5 || f[j] == 0) return c;
+            if (j < 0 || j >= kFamilyLength || f[j] == kClear) return c;
             return f[j];
         }
     return c;
@@ -46,16 +47,12 @@ uint8_t Neighbour(uint8_t c, int step) {
 
 }  // namespace
 
+// The first family holding c names its partners.
 uint8_t Shade(uint8_t c) {
-    // The first family holding c names its partners; the pale greys end the grey one.
-    if (c == kGrey5) return kGrey4;
-    if (c == kWhite) return kGrey5;
     return Neighbour(c, -1);
 }
 
 uint8_t Light(uint8_t c) {
-    if (c == kGrey4) return kGrey5;
-    if (c == kGrey5) return kWhite;
     return Neighbour(c, 1);
 }
 

@@ -16,8 +16,6 @@ class Pen {
   public:
     Pen(Image& img, int x, int y, int w, int h) : img_(img), x_(x), y_(y), w_(w), h_(h) {}
 
-    int w() const { return w_; }
-    int h() const { return h_; }
     // Drawing is clipped to the cell, so that no creature spills into its neighbour.
     void Set(int x, int y, uint8_t c) {
         if (x >= 0 && y >= 0 && x < w_ && y < h_) img_.Set(x_ + x, y_ + y, c);
@@ -28,6 +26,8 @@ class Pen {
     void Fill(int x, int y, int w, int h, uint8_t c);
     void Disc(int cx, int cy, int rx, int ry, uint8_t c);
     void Line(int x0, int y0, int x1, int y1, uint8_t c);
+    // Scatters c over the shapes already drawn in the rectangle (chance in 1/256, the same
+    // for every run): fur, moss, grain.
     void Speckle(int x, int y, int w, int h, uint8_t c, int chance, uint32_t seed);
     // An ellipse in three tones: c, its shade on the lower right, a light spot upper left.
     void Ball(int cx, int cy, int rx, int ry, uint8_t c);
@@ -36,7 +36,7 @@ class Pen {
     // A stroke narrowing from r0 to r1 (horns, claws, tails).
     void Taper(int x0, int y0, int x1, int y1, int r0, int r1, uint8_t c);
     void Triangle(int ax, int ay, int bx, int by, int cx, int cy, uint8_t c);
-    // A round eye looking right: white of radius r, pupil p.
+    // A round eye of radius r looking right, its pupil in the given colour.
     void Eye(int cx, int cy, int r, uint8_t pupil);
     // Recolours the c pixels of the rectangle to d.
     void Recolour(int x, int y, int w, int h, uint8_t c, uint8_t d);
