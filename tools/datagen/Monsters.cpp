@@ -1,5 +1,7 @@
 #include "Monsters.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Shading.h"
@@ -98,16 +100,29 @@ void PoisonMushroom(Pen& p, bool a) {
             p.Disc(50 + (k * 5) % 13, 20 + (k * 7) % 20, 1 + k % 2, 1 + k % 2, kGreen3);
 }
 
+// A bat-like wing from the shoulder: an arm to the wrist, fingers fanning out to the tips,
+// the skin between them cut in scallops of radius r along its trailing edge.
+void Wing(Pen& p, int sx, int sy, int wx, int wy, const int (&tips)[3][2], uint8_t skin,
+          uint8_t bone, int r) {
+    for (const auto& t : tips) p.Triangle(sx, sy, wx, wy, t[0], t[1], skin);
+    for (int k = 0; k + 1 < 3; ++k) {  // a bite centred just beyond the edge's middle
+        const double mx = (tips[k][0] + tips[k + 1][0]) / 2.0,
+                     my = (tips[k][1] + tips[k + 1][1]) / 2.0;
+        const double len = std::max(std::hypot(mx - sx, my - sy), 1.0);
+        p.Disc(static_cast<int>(mx + (mx - sx) * r / (2 * len)),
+               static_cast<int>(my + (my - sy) * r / (2 * len)), r, r, kClear);
+    }
+    p.Thick(sx, sy, wx, wy, r / 3, bone);
+    for (const auto& t : tips) p.Line(wx, wy, t[0], t[1], bone);
+}
+
 void VampireBat(Pen& p, bool a) {
     const int l = a ? 6 : 0, up = a ? -8 : 0;
     const int cx = 32 + l, cy = 36 + (a ? 6 : 0);
-    for (int s : {-1, 1}) {  // wings: three fingers with the skin between
-        const int tipY = cy - 14 + up;
-        p.Triangle(cx, cy - 4, cx + s * 30, tipY, cx + s * 12, cy + 12, kPurple1);
-        p.Triangle(cx + s * 30, tipY, cx + s * 22, cy + 14, cx + s * 12, cy + 12, kPurple1);
-        p.Disc(cx + s * 18, cy + 14, 4, 3, kClear);
-        p.Disc(cx + s * 27, cy + 10, 3, 3, kClear);
-        p.Line(cx, cy - 4, cx + s * 30, tipY, kPurple2);
+    for (int s : {-1, 1}) {  // the wings spread, raised for the dive
+        const int tips[3][2] = {
+            {cx + s * 31, cy - 20 + up}, {cx + s * 30, cy + 2 + up / 2}, {cx + s * 14, cy + 12}};
+        Wing(p, cx + s * 3, cy - 3, cx + s * 15, cy - 15 + up, tips, kPurple1, kPurple2, 3);
     }
     p.Ball(cx, cy + 2, 8, 10, kGrey2);
     p.Ball(cx + 2, cy - 10, 7, 6, kGrey2);
@@ -374,21 +389,31 @@ void ManEatingFlower(Pen& p, bool a) {
 }
 
 void Wyvern(Pen& p, bool a) {
-    const int l = a ? 6 : 0, cy = a ? 42 : 38;
-    p.Triangle(26 + l, cy - 2, 2 + l, cy - (a ? 4 : 30), 16 + l, cy + 12, kWood2);  // far wing
-    p.Taper(18 + l, cy + 6, 0, cy + 20, 4, 1, kOrange);                             // tail
-    p.Ball(28 + l, cy + 4, 12, 9, kOrange);                                         // body
-    p.Thick(26 + l, cy + 12, 24 + l, cy + 22, 1, kWood3);  // legs and talons
-    p.Thick(32 + l, cy + 12, 36 + l, cy + 22, 1, kWood3);
-    p.Taper(36 + l, cy, 46 + l, cy - 14, 4, 3, kOrange);                           // neck
-    p.Ball(48 + l, cy - 16, 6, 5, kOrange);                                        // head
-    p.Triangle(50 + l, cy - 20, 64, cy - (a ? 12 : 14), 50 + l, cy - 12, kGold3);  // beak
-    if (a) p.Triangle(52 + l, cy - 13, 64, cy - 6, 52 + l, cy - 11, kGold3);
-    p.Triangle(44 + l, cy - 20, 34 + l, cy - 28, 46 + l, cy - 17, kRed2);             // crest
-    p.Triangle(30 + l, cy - 2, 56 + l, cy - (a ? 10 : 34), 44 + l, cy + 12, kWood3);  // near wing
-    p.Line(30 + l, cy - 2, 56 + l, cy - (a ? 10 : 34), kOrange);
+    // A winged reptile: leathery wings on finger bones, a long toothed beak, a spade tail.
+    const int l = a ? 6 : 0, cy = a ? 42 : 38, wy = a ? cy - 6 : cy - 24;
+    static const int kFar[3][2] = {{0, 8}, {2, 30}, {14, 46}};
+    const int far[3][2] = {{kFar[0][0] + l, kFar[0][1] + (a ? 22 : 0)},
+                           {kFar[1][0] + l, kFar[1][1] + (a ? 14 : 0)},
+                           {kFar[2][0] + l, kFar[2][1]}};
+    Wing(p, 28 + l, cy - 2, 16 + l, wy, far, kWood1, kWood2, 3);
+    p.Taper(18 + l, cy + 6, 3, cy + 18, 3, 1, kOrange);  // tail and its spade
+    p.Triangle(0, cy + 18, 5, cy + 14, 5, cy + 22, kRed2);
+    p.Ball(28 + l, cy + 4, 11, 8, kOrange);                // body
+    p.Thick(25 + l, cy + 11, 23 + l, cy + 20, 1, kWood3);  // legs and talons
+    p.Thick(32 + l, cy + 11, 35 + l, cy + 20, 1, kWood3);
+    p.Taper(36 + l, cy, 45 + l, cy - 12, 4, 3, kOrange);                           // neck
+    p.Ball(47 + l, cy - 15, 6, 5, kOrange);                                        // head
+    p.Triangle(44 + l, cy - 19, 30 + l, cy - 27, 45 + l, cy - 15, kRed2);          // crest
+    p.Triangle(50 + l, cy - 19, 64, cy - (a ? 18 : 14), 50 + l, cy - 13, kGold2);  // beak
+    if (a) p.Triangle(50 + l, cy - 13, 63, cy - 6, 50 + l, cy - 10, kGold2);
+    // The near wing raised behind the neck, or swept back for the dive.
+    const int near[3][2] = {{a ? 8 + l : 50, a ? cy - 18 : cy - 36},
+                            {a ? 10 + l : 54, a ? cy - 2 : cy - 18},
+                            {a ? 22 + l : 40, cy + 8}};
+    Wing(p, 32 + l, cy - 2, a ? 22 + l : 38, a ? cy - 14 : cy - 24, near, kWood2, kWood3, 3);
     p.ShadeRims();
-    p.Eye(48 + l, cy - 18, 1, kBlack);
+    p.Fill(47 + l, cy - 17, 2, 2, kBlack);
+    for (int k = 0; k < 3; ++k) p.Set(54 + l + 3 * k, cy - (a ? 14 : 13), kWhite);  // teeth
 }
 
 void MasterOfTheCave(Pen& p, bool a) {
@@ -427,30 +452,18 @@ void MasterOfTheCave(Pen& p, bool a) {
     p.Triangle(106 + l, g - 104, 110 + l, g - 104, 109 + l, g - 112, kDirt4);
 }
 
-// A bat-like wing from the shoulder: an arm to the wrist, fingers fanning out to the tips,
-// the skin between them cut in scallops along its trailing edge.
-void Wing(Pen& p, int sx, int sy, int wx, int wy, const int (&tips)[3][2], uint8_t skin,
-          uint8_t bone) {
-    for (const auto& t : tips) p.Triangle(sx, sy, wx, wy, t[0], t[1], skin);
-    for (int k = 0; k + 1 < 3; ++k)
-        p.Disc((tips[k][0] + tips[k + 1][0] + sx) / 3 + (sx - wx) / 8,
-               (tips[k][1] + tips[k + 1][1] + sy) / 3 + (sy - wy) / 8, 5, 5, kClear);
-    p.Thick(sx, sy, wx, wy, 2, bone);
-    for (const auto& t : tips) p.Line(wx, wy, t[0], t[1], bone);
-}
-
 void StormDragon(Pen& p, bool a) {
     const int l = a ? 6 : 0, g = 154;
     static const int kFarTips[3][2] = {{0, 20}, {2, 56}, {22, 76}};
     static const int kNearTips[3][2] = {{96, 2}, {110, 30}, {92, 62}};
-    Wing(p, 52 + l, 82, 30 + l, 20, kFarTips, kNavy2, kBlue1);  // the far wing, raised
-    p.Taper(34 + l, 118, 12, 132, 11, 7, kBlue1);               // the tail curling back
+    Wing(p, 52 + l, 82, 30 + l, 20, kFarTips, kNavy2, kBlue1, 5);  // the far wing, raised
+    p.Taper(34 + l, 118, 12, 132, 11, 7, kBlue1);                  // the tail curling back
     p.Taper(12, 132, 4, 108, 7, 3, kBlue1);
     p.Triangle(0, 96, 10, 104, 2, 112, kGold2);
     p.Ball(42 + l, 124, 14, 16, kBlue1);  // far legs
     p.Thick(42 + l, 132, 38 + l, g - 4, 5, kBlue1);
-    Wing(p, 66 + l, 80, 76 + l, 16, kNearTips, kNavy3, kBlue2);  // the near wing
-    p.Ball(60 + l, 104, 32, 26, kBlue2);                         // body
+    Wing(p, 66 + l, 80, 76 + l, 16, kNearTips, kNavy3, kBlue2, 5);  // the near wing
+    p.Ball(60 + l, 104, 32, 26, kBlue2);                            // body
     for (int k = 0; k < 4; ++k) p.Fill(56 + l + 4 * k, 108 + 5 * k, 26 - 4 * k, 3, kSky3);  // belly
     p.Ball(56 + l, 126, 14, 14, kBlue2);  // near legs and claws
     p.Thick(56 + l, 134, 54 + l, g - 4, 5, kBlue2);
