@@ -403,14 +403,14 @@ void Wyvern(Pen& p, bool a) {
     p.Thick(32 + l, cy + 11, 35 + l, cy + 20, 1, kWood3);
     p.Taper(36 + l, cy, 45 + l, cy - 12, 4, 3, kOrange);                           // neck
     p.Ball(47 + l, cy - 15, 6, 5, kOrange);                                        // head
-    p.Triangle(44 + l, cy - 19, 30 + l, cy - 27, 45 + l, cy - 15, kRed2);          // crest
     p.Triangle(50 + l, cy - 19, 64, cy - (a ? 18 : 14), 50 + l, cy - 13, kGold2);  // beak
     if (a) p.Triangle(50 + l, cy - 13, 63, cy - 6, 50 + l, cy - 10, kGold2);
     // The near wing raised behind the neck, or swept back for the dive.
-    const int near[3][2] = {{a ? 8 + l : 50, a ? cy - 18 : cy - 36},
-                            {a ? 10 + l : 54, a ? cy - 2 : cy - 18},
-                            {a ? 22 + l : 40, cy + 8}};
-    Wing(p, 32 + l, cy - 2, a ? 22 + l : 38, a ? cy - 14 : cy - 24, near, kWood2, kWood3, 3);
+    const int near[3][2] = {{a ? 8 + l : 42, a ? cy - 18 : cy - 38},
+                            {a ? 10 + l : 48, a ? cy - 2 : cy - 22},
+                            {a ? 22 + l : 38, cy + 8}};
+    Wing(p, 32 + l, cy - 2, a ? 22 + l : 34, a ? cy - 14 : cy - 24, near, kWood2, kWood3, 3);
+    p.Triangle(44 + l, cy - 19, 30 + l, cy - 27, 45 + l, cy - 15, kRed2);  // crest
     p.ShadeRims();
     p.Fill(47 + l, cy - 17, 2, 2, kBlack);
     for (int k = 0; k < 3; ++k) p.Set(54 + l + 3 * k, cy - (a ? 14 : 13), kWhite);  // teeth
