@@ -74,6 +74,12 @@ bool InRange(int v, int first, int last) {
     return v >= first && v <= last;
 }
 
+// The row, status and absent bytes are flags: other values would place and
+// treat a member as no rule of the game does.
+bool IsFlag(uint8_t b) {
+    return b <= 1;
+}
+
 void UnpackCharacter(const unsigned char* b, SavedCharacter& c) {
     c.level = b[kLevelAt];
     c.exp = Get32(b + kExpAt);
@@ -126,6 +132,9 @@ bool IsValidCharacter(const SavedCharacter& c) {
     const int lastItem = kItemCount - 1;
     const int lastMagic = kMagicCount - 1;
     if (c.level > kMaxSavedLevel) return false;
+    if (!IsFlag(c.backRow)) return false;
+    for (uint8_t f : c.status)
+        if (!IsFlag(f)) return false;
     if (!InRange(c.weapon, 0, lastItem)) return false;
     for (int a : c.armour)
         if (!InRange(a, 0, lastItem)) return false;
@@ -189,6 +198,8 @@ bool IsValid(const SaveSlotImage& image) {
         if (!InRange(id, 0, kItemCount - 1)) return false;
     for (uint8_t id : image.partyOrder)
         if (id >= kCharacterCount) return false;
+    for (uint8_t a : image.absent)
+        if (!IsFlag(a)) return false;
     // A cell of the largest map the loader takes; applying it multiplies by 48.
     if (!InRange(image.playerColumn, 0, scenariofile::kMaxMapColumns - 1) ||
         !InRange(image.playerRow, 0, scenariofile::kMaxMapRows - 1))
