@@ -33,6 +33,7 @@ class Folder {
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
+    const std::filesystem::path& Path() const { return path_; }
     // The folder in program form (UTF-16, backslashes), ending in a backslash.
     std::u16string ProgramPath() const {
         std::u16string s = wstr::FromUtf8(path_.string() + "/");
