@@ -1,6 +1,8 @@
 // Dice rules every battle routine shares: the damage spread of a number and
-// the re-pick of a target whose chosen battler has fallen.
+// the random pick of a target, at round start, for a confused battler and
+// for a target whose chosen battler has fallen.
 #pragma once
+#include "battle/BattleTerms.h"
 #include "battle/CallRolls.h"
 
 // v - v/64 + r/32 with r a roll in 0..v-1; only for v above 0 (the caller
@@ -19,4 +21,11 @@ int RepickTarget(const Battler* side, int count, int current, Test wanted, CallR
         if (wanted(side[i])) candidates[k++] = i;
     if (k == 0) return current;
     return candidates[rolls.Draw(0, k - 1)];
+}
+
+// One of the standing battlers of a side.
+template <class Battler>
+int RepickStanding(const Battler* side, int count, int current, CallRolls& rolls) {
+    return RepickTarget(
+        side, count, current, [](const Battler& b) { return IsStanding(b); }, rolls);
 }

@@ -36,14 +36,16 @@ class CObjectVqDXBtl {
     void RollInitiative(CallRolls& rolls);
     void LookUpActor();
     void StartTurn(CallRolls& rolls);
-    void NarrowAllTargets();
+    // An all-target action on a side with one standing battler aims at it
+    // alone; the first pass spares magic aimed at every battler.
+    void NarrowAllTargets(bool sparesEveryBattlerMagic);
     void ClearTurnResults();
     void RunActingBlock(CallRolls& rolls);
     void AdvancePhaseClock();
     void EndTurnIfDone();
     void AdvanceTurn();
 
-    // Steps the later battle rules fill in; they do nothing yet.
+    // The enemies' actions and targets, confusion, poses and attribute words.
     void ChooseEnemyActions(CallRolls& rolls);  // at the round start
     void DrawRandomTargets(CallRolls& rolls);   // after the initiative sort
     void SetActorColours();                     // cursor colour, member tints

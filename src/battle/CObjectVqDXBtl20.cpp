@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kHitSe = 4;
 constexpr int kRecoverySe = 15;
+constexpr int kHitPoseEndPhase = 7;
+constexpr int kHitPoseEndFrame = 7;
 
 int ClampSlot(int s) {
     return s >= 0 && s < kActionSlotCount ? s : 0;
@@ -72,6 +74,7 @@ int CObjectVqDXBtl20::ResolveBattleAction() {
         for (int block = 12; block <= 15; ++block) ResolveMagicAndItems(t, block, rolls);
         EnemyAttacksEnemy(t, rolls);  // 16
         for (int block = 17; block <= 20; ++block) ResolveMagicAndItems(t, block, rolls);
+        EndHitPose(t);
     }
 
     *foe = t.foe;
@@ -91,6 +94,21 @@ bool CObjectVqDXBtl20::EnemyBlockOpen(const Turn& t) const {
     const BattleControl& bc = *battleScene->GetControl();
     return t.actor >= kFirstEnemyId && bc.roundOver == 0 &&
            battleScene->enemyBattlers[t.actor - kFirstEnemyId].knockedOut == 0;
+}
+
+// The done flags alone end the hit pose: a reflect turns the caster's side
+// and a spell can silence its own caster, so the blocks that set them may no
+// longer match the slot by then.
+void CObjectVqDXBtl20::EndHitPose(const Turn& t) {
+    BattleControl& bc = *battleScene->GetControl();
+    if (bc.phase != kHitPoseEndPhase || bc.phaseFrame != kHitPoseEndFrame) return;
+    PartyBattler* members = battleScene->partyBattlers;
+    if (bc.memberToMemberDone == 1 && t.ally >= 0 && t.ally < kPartyCount)
+        members[t.ally].wasHit = 0;
+    if (bc.enemyToMemberDone == 1 && t.foe >= 0 && t.foe < kPartyCount) members[t.foe].wasHit = 0;
+    if (bc.memberToPartyDone == 1 || bc.enemyToPartyDone == 1)
+        for (int m = 0; m < kPartyCount; ++m)
+            if (members[m].knockedOut == 0 && members[m].stoned == 0) members[m].wasHit = 0;
 }
 
 // The magic and item blocks between the attack blocks.

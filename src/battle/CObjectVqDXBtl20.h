@@ -69,6 +69,9 @@ class CObjectVqDXBtl20 {
     void EnemyCasts(Turn& t, int block, CallRolls& rolls);      // blocks 12, 14, 17, 19
     void MemberUsesItem(Turn& t, int block, CallRolls& rolls);  // blocks 3, 5, 8, 10
     void EnemyUsesItem(Turn& t, int block, CallRolls& rolls);   // blocks 13, 15, 18, 20
+    // Phase 7 frame 7: the members a cast or item on the party reached stand
+    // normally again.
+    void EndHitPose(const Turn& t);
     // A member's consumable item: false when its inventory entry is empty.
     bool TakeStock(const PartyBattler& user);
 

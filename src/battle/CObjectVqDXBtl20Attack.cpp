@@ -68,9 +68,7 @@ void RunStrike(Strike<Attacker, Target> s, BattleControl& bc, CallRolls& rolls,
             bc.physicalResolved = 1;
         }
         if (mayRoll && !IsStanding(s.side[s.target]) && bc.physicalRetargeted == 0) {
-            s.target = RepickTarget(
-                s.side, s.sideCount, s.target, [](const Target& b) { return IsStanding(b); },
-                rolls);
+            s.target = RepickStanding(s.side, s.sideCount, s.target, rolls);
             s.attacker.critical = 0;
             s.attacker.acted = 0;
             s.side[s.target].landed = 0;

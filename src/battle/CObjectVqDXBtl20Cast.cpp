@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kCastPhase = 0;
 constexpr int kCastFrame = 1;
-constexpr int kHitPoseEndPhase = 7;
-constexpr int kHitPoseEndFrame = 7;
 
 constexpr int kMarkOtherSide = 1;
 constexpr int kMarkOwnSide = 2;
@@ -66,11 +64,6 @@ struct CastContext {
     int (CObjectVqDXBtl20::*family)(int);
 };
 
-template <class Caster, class Target, class Test>
-void Repick(CastContext<Caster, Target>& c, int& target, Test wanted) {
-    target = RepickTarget(c.side, c.count, target, wanted, c.rolls);
-}
-
 template <class Caster, class Target>
 bool PowerShort(const CastContext<Caster, Target>& c) {
     return c.caster.mp < c.spell.mpCost || c.caster.en < c.spell.enCost;
@@ -82,42 +75,38 @@ void Pay(CastContext<Caster, Target>& c) {
     c.caster.en -= c.spell.enCost;
 }
 
-template <class Caster, class Target>
-void Revive(CastContext<Caster, Target>& c, Target& t, int& number) {
-    c.caster.acted = 1;
-    t.landed = 1;
-    ClearSevenAilments(t);
-    t.knockedOut = 0;
-    number = ReviveNumber(c.rolls);
-}
-
-template <class Caster, class Target>
-void FullRevive(CastContext<Caster, Target>& c, Target& t, int& number) {
-    c.caster.acted = 1;
-    t.landed = 1;
-    ClearSevenAilments(t);
-    t.knockedOut = 0;
-    number = -t.maxHp;
+FallenEffect FallenEffectOf(int kind) {
+    switch (kind) {
+        case kMagicCureStone:
+            return FallenEffect::CureStone;
+        case kMagicCureAll:
+            return FallenEffect::CureAll;
+        case kMagicRevive:
+            return FallenEffect::Revive;
+        case kMagicFullRevive:
+            return FallenEffect::FullRevive;
+        default:
+            return FallenEffect::None;
+    }
 }
 
 // A one-target cast on the working target T. Returns whether the costs were
 // met.
 template <class Caster, class Target>
 bool CastOnOne(CastContext<Caster, Target>& c, int& target, const BlockForm& form) {
-    auto standing = [](const Target& b) { return IsStanding(b); };
     if (target < 0 || target >= c.count) target = 0;
     if (PowerShort(c)) {
         c.bc.noPowerWord = 1;
-        Repick(c, target, standing);
+        target = RepickStanding(c.side, c.count, target, c.rolls);
         return false;
     }
     const int kind = c.spell.kind;
     c.caster.acted = c.rolls.Chance(c.caster.magicAccuracy) ? 1 : 0;
 
-    const bool actsOnFallen =
-        kind == kMagicCureStone || kind == kMagicRevive || kind == kMagicFullRevive;
+    const FallenEffect fallen = FallenEffectOf(kind);
+    const bool actsOnFallen = DoneHereAlone(fallen);
     const bool wasStanding = IsStanding(c.side[target]);
-    if (!wasStanding && !actsOnFallen) Repick(c, target, standing);
+    if (!wasStanding && !actsOnFallen) target = RepickStanding(c.side, c.count, target, c.rolls);
     int took = 0;
     const bool weaponMagic = c.id > kFirstWeaponMagic;
     if (weaponMagic || (c.side[target].barrier == 0 ? !actsOnFallen : kind == kMagicRelease))
@@ -136,32 +125,7 @@ bool CastOnOne(CastContext<Caster, Target>& c, int& target, const BlockForm& for
     }
     c.bc.effectAnchor = EffectAnchor(c.id, c.bc.effectAnchor);
 
-    int& number = c.side[0].pendingValue;
-    if (kind == kMagicCureStone || kind == kMagicCureAll) {
-        if (!StonedOtherwiseStanding(c.side[target]))
-            Repick(c, target, [](const Target& b) { return StonedOtherwiseStanding(b); });
-        Target& t = c.side[target];
-        if (kind == kMagicCureStone)
-            t.stoned = 0;
-        else
-            ClearSixAilments(t);
-        c.caster.acted = 1;
-        t.landed = 1;
-        took = 1;
-    } else if (kind == kMagicRevive) {
-        auto out = [](const Target& b) { return b.knockedOut == 1; };
-        const Target& first = c.side[target];
-        if (!(first.knockedOut == 1 && Present(first))) Repick(c, target, out);
-        if (c.side[target].knockedOut == 1)
-            Revive(c, c.side[target], number);
-        else
-            c.side[target].landed = 0;
-        took = 1;
-    } else if (kind == kMagicFullRevive) {
-        if (!Present(c.side[target])) Repick(c, target, [](const Target& b) { return Present(b); });
-        FullRevive(c, c.side[target], number);
-        took = 1;
-    }
+    if (FallenEffectOnOne(fallen, c.caster, c.side, c.count, target, c.rolls)) took = 1;
     if (took == 1) Pay(c);
     return true;
 }
@@ -196,16 +160,7 @@ bool CastOnAll(CastContext<Caster, Target>& c, const BlockForm& form, int& refle
             }
             c.bc.effectAnchor = EffectAnchor(c.id, c.bc.effectAnchor);
         }
-        if (StonedOtherwiseStanding(t) && (kind == kMagicCureStone || kind == kMagicCureAll)) {
-            if (kind == kMagicCureStone)
-                t.stoned = 0;
-            else
-                ClearSixAilments(t);
-            c.caster.acted = 1;
-            t.landed = 1;
-        }
-        if (t.knockedOut == 1 && Present(t) && kind == kMagicRevive) Revive(c, t, t.pendingValue);
-        if (Present(t) && kind == kMagicFullRevive) FullRevive(c, t, t.pendingValue);
+        FallenEffectOnEach(FallenEffectOf(kind), c.caster, t, c.rolls);
     }
     if (form.toParty && kind == kMagicAttack)
         for (int m = 0; m < kPartyCount; ++m)
@@ -231,9 +186,6 @@ bool CastOnAll(CastContext<Caster, Target>& c, const BlockForm& form, int& refle
 bool CastFrame(const BattleControl& bc) {
     return bc.phase == kCastPhase && bc.phaseFrame == kCastFrame;
 }
-bool HitPoseEnds(const BattleControl& bc) {
-    return bc.phase == kHitPoseEndPhase && bc.phaseFrame == kHitPoseEndFrame;
-}
 
 }  // namespace
 
@@ -247,15 +199,9 @@ void CObjectVqDXBtl20::MemberCasts(Turn& t, int block, CallRolls& rolls) {
     const bool all = block == 4 || block == 9;
     if (a.ownSide[t.slot] != (ownSide ? 1 : 0) || a.allTargets[t.slot] != (all ? 1 : 0)) return;
 
-    PartyBattler* members = b.partyBattlers;
-    if (HitPoseEnds(bc)) {
-        if (block == 7 && bc.memberToMemberDone == 1 && t.ally >= 0 && t.ally < kPartyCount)
-            members[t.ally].wasHit = 0;
-        if (block == 9 && bc.memberToPartyDone == 1)
-            for (PartyBattler& m : b.partyBattlers)
-                if (m.knockedOut == 0 && m.stoned == 0) m.wasHit = 0;
-    }
     if (!CastFrame(bc)) return;
+
+    PartyBattler* members = b.partyBattlers;
 
     const int id =
         a.magicId[t.slot] >= 0 && a.magicId[t.slot] < kMagicRecordCapacity ? a.magicId[t.slot] : 0;
@@ -315,15 +261,9 @@ void CObjectVqDXBtl20::EnemyCasts(Turn& t, int block, CallRolls& rolls) {
     const bool all = block == 14 || block == 19;
     if (a.ownSide[t.slot] != (ownSide ? 1 : 0) || a.allTargets[t.slot] != (all ? 1 : 0)) return;
 
-    PartyBattler* members = b.partyBattlers;
-    if (HitPoseEnds(bc)) {
-        if (block == 12 && bc.enemyToMemberDone == 1 && t.foe >= 0 && t.foe < kPartyCount)
-            members[t.foe].wasHit = 0;
-        if (block == 14 && bc.enemyToPartyDone == 1)
-            for (PartyBattler& m : b.partyBattlers)
-                if (m.knockedOut == 0 && m.stoned == 0) m.wasHit = 0;
-    }
     if (!CastFrame(bc)) return;
+
+    PartyBattler* members = b.partyBattlers;
 
     const int id =
         a.magicId[t.slot] >= 0 && a.magicId[t.slot] < kMagicRecordCapacity ? a.magicId[t.slot] : 0;

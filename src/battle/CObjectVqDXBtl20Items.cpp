@@ -90,69 +90,34 @@ struct UseContext {
     int (CObjectVqDXBtl20::*family)(int);
 };
 
-template <class User, class Target>
-void Land(UseContext<User, Target>& c, Target& t) {
-    c.user.acted = 1;
-    t.landed = 1;
-}
-
-template <class User, class Target>
-void Restore(UseContext<User, Target>& c, Target& t, int& number) {
-    Land(c, t);
-    ClearSevenAilments(t);
-    t.knockedOut = 0;
-    t.mp = t.maxMp;
-    t.en = t.maxEn;
-    number = -t.maxHp;
-}
-
-template <class User, class Target>
-void Revive(UseContext<User, Target>& c, Target& t, int& number) {
-    Land(c, t);
-    ClearSevenAilments(t);
-    t.knockedOut = 0;
-    number = ReviveNumber(c.rolls);
+// The one-target kinds and the all-target kinds name their full restore
+// apart.
+FallenEffect FallenEffectOf(int useType, bool allTargets) {
+    switch (useType) {
+        case kUseCureStone:
+            return FallenEffect::CureStone;
+        case kUseCureAilments:
+            return FallenEffect::CureAll;
+        case kUseRevive:
+            return FallenEffect::Revive;
+        case kUseRestoreOne:
+            return allTargets ? FallenEffect::None : FallenEffect::FullRestore;
+        case kUseRestoreParty:
+            return allTargets ? FallenEffect::FullRestore : FallenEffect::None;
+        default:
+            return FallenEffect::None;
+    }
 }
 
 template <class User, class Target>
 void UseOnOne(UseContext<User, Target>& c, int& target) {
     if (target < 0 || target >= c.count) target = 0;
-    const int kind = c.item.useType;
-    const bool actsOnFallen = kind == kUseCureStone || kind == kUseRevive || kind == kUseRestoreOne;
-    if (!actsOnFallen) {
-        if (!IsStanding(c.side[target]))
-            target = RepickTarget(
-                c.side, c.count, target, [](const Target& b) { return IsStanding(b); }, c.rolls);
+    const FallenEffect fallen = FallenEffectOf(c.item.useType, false);
+    if (!DoneHereAlone(fallen)) {
+        if (!IsStanding(c.side[target])) target = RepickStanding(c.side, c.count, target, c.rolls);
         (c.resolver.*c.family)(target);
     }
-    int& number = c.side[0].pendingValue;
-    if (kind == kUseCureStone || kind == kUseCureAilments) {
-        if (!StonedOtherwiseStanding(c.side[target]))
-            target = RepickTarget(
-                c.side, c.count, target, [](const Target& b) { return StonedOtherwiseStanding(b); },
-                c.rolls);
-        Target& t = c.side[target];
-        if (kind == kUseCureStone)
-            t.stoned = 0;
-        else
-            ClearSixAilments(t);
-        Land(c, t);
-    } else if (kind == kUseRevive) {
-        const Target& first = c.side[target];
-        if (!(first.knockedOut == 1 && Present(first)))
-            target = RepickTarget(
-                c.side, c.count, target, [](const Target& b) { return b.knockedOut == 1; },
-                c.rolls);
-        if (c.side[target].knockedOut == 1)
-            Revive(c, c.side[target], number);
-        else
-            c.side[target].landed = 0;
-    } else if (kind == kUseRestoreOne) {
-        if (!Present(c.side[target]))
-            target = RepickTarget(
-                c.side, c.count, target, [](const Target& b) { return Present(b); }, c.rolls);
-        Restore(c, c.side[target], number);
-    }
+    FallenEffectOnOne(fallen, c.user, c.side, c.count, target, c.rolls);
     if (c.user.acted == 1 && c.side[target].landed == 1) c.resolver.PlayRecoverySe();
 }
 
@@ -194,17 +159,12 @@ void UseOnAll(UseContext<User, Target>& c) {
                     took = false;
                     break;
             }
-            if (took) Land(c, t);
+            if (took) {
+                c.user.acted = 1;
+                t.landed = 1;
+            }
         }
-        if (StonedOtherwiseStanding(t) && (kind == kUseCureStone || kind == kUseCureAilments)) {
-            if (kind == kUseCureStone)
-                t.stoned = 0;
-            else
-                ClearSixAilments(t);
-            Land(c, t);
-        }
-        if (t.knockedOut == 1 && Present(t) && kind == kUseRevive) Revive(c, t, t.pendingValue);
-        if (Present(t) && kind == kUseRestoreParty) Restore(c, t, t.pendingValue);
+        FallenEffectOnEach(FallenEffectOf(kind, true), c.user, t, c.rolls);
     }
     if (c.user.acted == 1) c.resolver.PlayRecoverySe();
 }

@@ -1,5 +1,6 @@
 // The enemies' choice of actions from their tables, their random targets and
 // the random actions of a confused battler at its turn start.
+#include "battle/BattleDice.h"
 #include "battle/BattleTerms.h"
 #include "battle/CObjectVqDXBtl.h"
 #include "battle/CallRolls.h"
@@ -30,15 +31,6 @@ bool AlwaysAll(int t) {
 }
 bool OneOrAll(int t) {
     return t == 4 || t == 5 || t == 10 || t == 11 || t == 12 || t == 13;
-}
-
-template <class Battler, int N>
-void RandomTarget(const Battler (&side)[N], int& target, CallRolls& rolls) {
-    int list[N];
-    int n = 0;
-    for (int k = 0; k < N; ++k)
-        if (IsStanding(side[k])) list[n++] = k;
-    if (n > 0) target = list[rolls.Draw(0, n - 1)];
 }
 
 // Slots 0..extraActions of an enemy, clamped to its eight action slots; -1
@@ -96,10 +88,12 @@ void CObjectVqDXBtl::ChooseEnemyActions(CallRolls& rolls) {
 void CObjectVqDXBtl::DrawRandomTargets(CallRolls& rolls) {
     for (EnemyBattler& b : battleScene->enemyBattlers)
         for (int s = 0; s <= LastActionSlot(b); ++s)
-            RandomTarget(battleScene->partyBattlers, b.foeTarget[s], rolls);
+            b.foeTarget[s] =
+                RepickStanding(battleScene->partyBattlers, kPartyCount, b.foeTarget[s], rolls);
     for (EnemyBattler& b : battleScene->enemyBattlers)
         for (int s = 0; s <= LastActionSlot(b); ++s)
-            RandomTarget(battleScene->enemyBattlers, b.allyTarget[s], rolls);
+            b.allyTarget[s] =
+                RepickStanding(battleScene->enemyBattlers, kEnemyCount, b.allyTarget[s], rolls);
 }
 
 void CObjectVqDXBtl::HandleConfusion(CallRolls& rolls) {
@@ -152,10 +146,12 @@ void CObjectVqDXBtl::ConfuseMember(int m, CallRolls& rolls) {
         command = b.escaped != 0 ? kCommandCannotAct : kCommandEscape;
     }
     if (rolls.Draw(0, 99) < kForeignSideBelow) {
-        RandomTarget(battleScene->enemyBattlers, b.foeTarget[0], rolls);
+        b.foeTarget[0] =
+            RepickStanding(battleScene->enemyBattlers, kEnemyCount, b.foeTarget[0], rolls);
     } else {
         b.ownSide[0] = b.ownSide[0] != 0 ? 0 : 1;
-        RandomTarget(battleScene->partyBattlers, b.allyTarget[0], rolls);
+        b.allyTarget[0] =
+            RepickStanding(battleScene->partyBattlers, kPartyCount, b.allyTarget[0], rolls);
     }
 }
 
@@ -167,9 +163,11 @@ void CObjectVqDXBtl::ConfuseEnemy(int e, CallRolls& rolls) {
     const int s =
         bc.enemyActionSlot >= 0 && bc.enemyActionSlot < kActionSlotCount ? bc.enemyActionSlot : 0;
     if (rolls.Draw(0, 99) < kForeignSideBelow) {
-        RandomTarget(battleScene->partyBattlers, b.foeTarget[s], rolls);
+        b.foeTarget[s] =
+            RepickStanding(battleScene->partyBattlers, kPartyCount, b.foeTarget[s], rolls);
     } else {
         b.ownSide[s] = b.ownSide[s] != 0 ? 0 : 1;
-        RandomTarget(battleScene->enemyBattlers, b.allyTarget[s], rolls);
+        b.allyTarget[s] =
+            RepickStanding(battleScene->enemyBattlers, kEnemyCount, b.allyTarget[s], rolls);
     }
 }

@@ -63,7 +63,7 @@ constexpr Cell kWeaponCells[4][4] = {
 
 WeaponClass ClassOf(const GameTables& tables, int weaponId) {
     const int kind =
-        weaponId > 0 && weaponId < kItemRecordCapacity ? tables.items[weaponId].weaponKind : 0;
+        weaponId >= 0 && weaponId < kItemRecordCapacity ? tables.items[weaponId].weaponKind : 0;
     if ((kind >= 32 && kind <= 34) || (kind >= 36 && kind <= 39)) return WeaponClass::A;
     if (kind >= 48 && kind <= 68) return WeaponClass::B;
     if (weaponId == 0) return WeaponClass::BareHands;

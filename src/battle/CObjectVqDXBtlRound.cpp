@@ -22,6 +22,7 @@ constexpr int kFirstStrikePhase = 4;
 constexpr int kLastStrikePhase = 5;
 constexpr int kInitiativeDrop = 64;
 constexpr int kInitiativeRoll = 32;
+constexpr int kTargetTypeEveryBattler = 14;  // MagicRecord.targetType
 
 // Neither asleep, paralysed, stoned, knocked out, escaped nor absent.
 bool IsAble(const PartyBattler& b) {
@@ -124,21 +125,28 @@ void CObjectVqDXBtl::StartTurn(CallRolls& rolls) {
         if (IsStanding(e)) ++v.enemiesStanding;
         if (e.knockedOut == 0) ++v.enemiesNotKo;
     }
+    // Confusion can turn the action onto the other side, so the narrowing
+    // is made for the side aimed at before it and again for the side after.
+    NarrowAllTargets(true);
     HandleConfusion(rolls);
-    NarrowAllTargets();
+    NarrowAllTargets(false);
     ClearTurnResults();
 }
 
-void CObjectVqDXBtl::NarrowAllTargets() {
+void CObjectVqDXBtl::NarrowAllTargets(bool sparesEveryBattlerMagic) {
     const GameVariables& v = mapScene->GetVariables();
     BattleControl& bc = *battleScene->GetControl();
     if (bc.actorId < 0 || bc.actorId >= kBattlerCount) return;
     int* allTargets;
     bool aimsAtParty;
+    bool magic;
+    int magicId;
     if (bc.actorId < kFirstEnemyId) {
         PartyBattler& m = battleScene->partyBattlers[bc.actorId];
         allTargets = &m.allTargets[0];
         aimsAtParty = m.ownSide[0] == 1;
+        magic = v.memberCommand[bc.actorId] == kCommandMagic;
+        magicId = m.magicId[0];
     } else {
         EnemyBattler& e = battleScene->enemyBattlers[bc.actorId - kFirstEnemyId];
         const int s = bc.enemyActionSlot >= 0 && bc.enemyActionSlot < kActionSlotCount
@@ -146,7 +154,12 @@ void CObjectVqDXBtl::NarrowAllTargets() {
                           : 0;
         allTargets = &e.allTargets[s];
         aimsAtParty = e.ownSide[s] == 0;
+        magic = e.actMagic[s] == 1;
+        magicId = e.magicId[s];
     }
+    if (sparesEveryBattlerMagic && magic && magicId >= 0 && magicId < kMagicRecordCapacity &&
+        mapScene->GetTables().magic[magicId].targetType == kTargetTypeEveryBattler)
+        return;
     const int standing = aimsAtParty ? v.membersStanding : v.enemiesStanding;
     if (*allTargets == 1 && standing == 1) *allTargets = 0;
 }

@@ -29,8 +29,16 @@ class CLoadFile {
     bool ReadSharedGraphicsList(std::u16string_view path);
     // A sound list read into a list of the caller's, as ReadSoundList reads it.
     static bool ReadSoundListInto(std::u16string_view path, FileNameList& list);
-    // The rows ReadGraphicsList reads, into `list`.
+    // The rows ReadGraphicsList, ReadScenarioGraphicsList and
+    // ReadSharedGraphicsList read, into `list`.
     static bool ReadGraphicsListInto(std::u16string_view path, FileNameList& list);
+    static bool ReadScenarioGraphicsListInto(std::u16string_view path, FileNameList& list);
+    static bool ReadSharedGraphicsListInto(std::u16string_view path, FileNameList& list);
+    // A map file into the map planes: its width, height and a new buffer of
+    // its 19 planes, which replaces (and frees) the one held before. False,
+    // with the missing-file message and nothing changed, for a file that can't
+    // be read or whose size the field can't take (see ParseMap).
+    bool ReadMapFile(std::u16string_view path);
     // The first count bytes of a file; a shorter file fills less.
     bool ReadFileBytes(std::u16string_view path, void* buffer, size_t count);
     // Frees the map planes and clears their pointer.

@@ -166,11 +166,17 @@ bool CLoadFile::ReadGraphicsListInto(std::u16string_view path, FileNameList& lis
 }
 
 bool CLoadFile::ReadScenarioGraphicsList(std::u16string_view path) {
-    return ReadFileList(path, mapScene->GetSceneTables().graphicsList, kGraphicsScenarioFirst,
-                        kGraphicsScenarioLast);
+    return ReadScenarioGraphicsListInto(path, mapScene->GetSceneTables().graphicsList);
+}
+
+bool CLoadFile::ReadScenarioGraphicsListInto(std::u16string_view path, FileNameList& list) {
+    return ReadFileList(path, list, kGraphicsScenarioFirst, kGraphicsScenarioLast);
 }
 
 bool CLoadFile::ReadSharedGraphicsList(std::u16string_view path) {
-    return ReadFileList(path, mapScene->GetSceneTables().graphicsList, kGraphicsSharedFirst,
-                        kGraphicsSharedLast);
+    return ReadSharedGraphicsListInto(path, mapScene->GetSceneTables().graphicsList);
+}
+
+bool CLoadFile::ReadSharedGraphicsListInto(std::u16string_view path, FileNameList& list) {
+    return ReadFileList(path, list, kGraphicsSharedFirst, kGraphicsSharedLast);
 }

@@ -17,6 +17,7 @@
 #include "data/CLoadFile.h"
 #include "data/DataPath.h"
 #include "data/GlyphRanges.h"
+#include "data/GraphicsListFiles.h"
 #include "data/ItemMagicRecords.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
@@ -157,15 +158,15 @@ int Game::LoadGameData() {
 
     if (!ReadText(sys, files, u"scn\\talk0000.txt", &CLoadFile::ReadEventText)) return false;
 
-    if (!ReadText(sys, files, u"grp\\grp_0003.txt", &CLoadFile::ReadGraphicsList)) {
+    if (!ReadText(sys, files, kBaseGraphicsList, &CLoadFile::ReadGraphicsList)) {
         plat::MessageBox(kGraphicsListFailed, kCaptionError);
         return false;
     }
-    if (!ReadText(sys, files, u"scn\\scn000_1.txt", &CLoadFile::ReadScenarioGraphicsList)) {
+    if (!ReadText(sys, files, kFirstScenarioGraphicsList, &CLoadFile::ReadScenarioGraphicsList)) {
         plat::MessageBox(kScenarioListFailed, kCaptionError);
         return false;
     }
-    if (!ReadText(sys, files, u"scn\\scn000_2.txt", &CLoadFile::ReadSharedGraphicsList)) {
+    if (!ReadText(sys, files, kSharedGraphicsList, &CLoadFile::ReadSharedGraphicsList)) {
         plat::MessageBox(kSharedListFailed, kCaptionError);
         return false;
     }

@@ -8,11 +8,10 @@
 #include "audio/RewindBgmTrack.h"
 #include "data/CLoadFile.h"
 #include "data/DataPath.h"
+#include "data/GraphicsListFiles.h"
 #include "data/MapSceneEntity.h"
 #include "data/ScenarioFiles.h"
-#include "data/ShowFileError.h"
 #include "field/CBGVqDX.h"
-#include "platform/Files.h"
 #include "platform/WStr.h"
 #include "render/CReSur.h"
 
@@ -40,22 +39,14 @@ void BuildScenarioName(char16_t (&out)[kNameUnits], int n, std::u16string_view s
     wstr::Copy(out, kNameUnits, name);
 }
 
-bool LoadMap(System& sys, MapSceneEntity& world) {
-    const DataPath path(sys, ListRow(world, kMapFileRow));
-    MapPlanes& map = world.GetVariables().mapPlanes;
-    std::vector<unsigned char> bytes;
-    MapPlanes loaded{};
-    if (!plat::ReadWhole(path.View(), bytes) ||
-        !scenariofile::ParseMap(bytes.data(), bytes.size(), loaded)) {
-        world.FreeMapPlanes();
-        map.width = 0;
-        map.height = 0;
-        ShowFileError(kFileNotFound, path.View());
-        return false;
-    }
+// Without a map the area has none: the previous area's planes go too.
+bool LoadMap(System& sys, MapSceneEntity& world, CLoadFile& files) {
+    if (files.ReadMapFile(DataPath(sys, ListRow(world, kMapFileRow)).View())) return true;
     world.FreeMapPlanes();
-    map = loaded;
-    return true;
+    MapPlanes& map = world.GetVariables().mapPlanes;
+    map.width = 0;
+    map.height = 0;
+    return false;
 }
 
 bool LoadActorPages(System& sys, MapSceneEntity& world, CLoadFile& files) {
@@ -113,7 +104,7 @@ bool Game::LoadScenario(int scenarioNumber) {
     char16_t sharedList[kNameUnits];
     BuildScenarioName(fileList, scenarioNumber, u"_0.txt");
     BuildScenarioName(graphicsList, scenarioNumber, u"_1.txt");
-    wstr::Copy(sharedList, kNameUnits, u"scn\\scn000_2.txt");
+    wstr::Copy(sharedList, kNameUnits, kSharedGraphicsList);
     return LoadScenarioData(wstr::View(fileList, kNameUnits), wstr::View(graphicsList, kNameUnits),
                             wstr::View(sharedList, kNameUnits));
 }
@@ -125,7 +116,7 @@ bool Game::LoadScenarioData(std::u16string_view fileListName, std::u16string_vie
     CLoadFile files(system, mapScene);
 
     if (!files.ReadScenarioFileList(DataPath(sys, fileListName).View())) return false;
-    if (!LoadMap(sys, world)) return false;
+    if (!LoadMap(sys, world, files)) return false;
     if (!LoadActorPages(sys, world, files)) return false;
     // The player first: the other actors' screen positions follow its scroll.
     CBGVqDX().PlaceActor(0);

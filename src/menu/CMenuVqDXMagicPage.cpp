@@ -88,6 +88,35 @@ void DrawTargetBoxes(CMenuVqDX& view) {
             view.DrawLargeCursorFrame(kBoxX, kBoxY + kMemberPitch * p, kBoxW, kBoxH, &m.targetOpen);
 }
 
+void ChooseTargetsAndCast(CMenuVqDX& view, Page& p, RollSource& dice) {
+    MenuState& m = p.m;
+    const int kind = p.magic.kind;
+    if (kind == kMagicHeal) {
+        if (FreshPress(p.in, kDirLeft)) m.targetColumn = 1 - (m.targetColumn != 0);
+        if (FreshPress(p.in, kDirRight)) m.targetColumn = 1 - (m.targetColumn != 0);
+    } else if (kind >= kMagicRestoreMp && kind <= kMagicFullRevive) {
+        m.targetColumn = kOneMember;
+    }
+    if (IsPartyWideMagic(p.magicId)) m.targetColumn = kWholeParty;
+    DrawTargetBoxes(view);
+
+    const bool onParty = m.targetColumn == kWholeParty;
+    if (!(onParty || IsPresentAt(p.v, m.targetCursor)) || m.targetWindow != kWindowActive ||
+        !TakeConfirm(p.in))
+        return;
+    const int strength = p.caster.levelMagic;
+    const bool applied =
+        onParty ? CastOnParty(*view.mapScene, kind, p.magic.power, strength, dice)
+                : CastOnMember(view.mapScene->characters[MemberAt(p.v, m.targetCursor)], kind,
+                               p.magic.power, strength, dice);
+    if (!applied) return;
+    p.caster.mp -= p.magic.mpCost;
+    p.caster.en -= p.magic.enCost;
+    view.sound->StopSe(kCureSound);
+    view.sound->StopSe(kHealSound);
+    view.sound->PlaySe(kind >= kFirstCureKind && kind <= kLastCureKind ? kCureSound : kHealSound);
+}
+
 int ShownCount(const Page& p) {
     int n = p.t.learnedMagicCount[p.casterId] - p.v.magicListTop[p.casterId];
     return n > kShownEntries ? kShownEntries : n;
@@ -110,40 +139,13 @@ void CastMagic(CMenuVqDX& view, RollSource& dice) {
     if (m.commandCursor != kCommandMagic || m.pageWindow != kWindowActive ||
         !IsWindowShown(m.targetWindow))
         return;
-    if (!p.Payable()) {
-        // Paid out: the boxes stay while the input closes the window.
-        DrawTargetBoxes(view);
-        return;
+    if (p.Payable() && IsFieldMagicKind(p.magic.kind)) {
+        ChooseTargetsAndCast(view, p, dice);
+        ReleaseConfirmLatch(p.in);
     }
-    if (!IsFieldMagicKind(p.magic.kind)) return;
-    const int kind = p.magic.kind;
-    if (kind == kMagicHeal) {
-        if (FreshPress(p.in, kDirLeft)) m.targetColumn = 1 - (m.targetColumn != 0);
-        if (FreshPress(p.in, kDirRight)) m.targetColumn = 1 - (m.targetColumn != 0);
-    } else if (kind >= kMagicRestoreMp && kind <= kMagicFullRevive) {
-        m.targetColumn = kOneMember;
-    }
-    if (IsPartyWideMagic(p.magicId)) m.targetColumn = kWholeParty;
-    DrawTargetBoxes(view);
-
-    const bool onParty = m.targetColumn == kWholeParty;
-    if ((onParty || IsPresentAt(p.v, m.targetCursor)) && m.targetWindow == kWindowActive &&
-        TakeConfirm(p.in)) {
-        const int strength = p.caster.levelMagic;
-        const bool applied =
-            onParty ? CastOnParty(*view.mapScene, kind, p.magic.power, strength, dice)
-                    : CastOnMember(view.mapScene->characters[MemberAt(p.v, m.targetCursor)], kind,
-                                   p.magic.power, strength, dice);
-        if (applied) {
-            p.caster.mp -= p.magic.mpCost;
-            p.caster.en -= p.magic.enCost;
-            view.sound->StopSe(kCureSound);
-            view.sound->StopSe(kHealSound);
-            view.sound->PlaySe(kind >= kFirstCureKind && kind <= kLastCureKind ? kCureSound
-                                                                               : kHealSound);
-        }
-    }
-    ReleaseConfirmLatch(p.in);
+    // Paid out, before this frame or by its cast: the boxes stay while the input
+    // closes the window, drawn once more over the ones of the last cast.
+    if (!p.Payable()) DrawTargetBoxes(view);
 }
 
 void DrawMagicPageTexts(CMenuVqDX& view) {

@@ -107,6 +107,8 @@ Deal WorkOutDeal(const MapSceneEntity& world) {
         d.count = d.entry >= 0 ? t.itemCounts[d.entry] : 0;
         const int price = Item(t, d.item).price;
         d.cost = d.ten ? kTenCosts * price : price;
+        // Chests and drops can leave more than the limit on an entry; the field
+        // menu cuts it back to the limit, so a purchase there would buy nothing.
         const int room = d.ten ? kCarryLimit - kTen : kCarryLimit - 1;
         d.carryRefused = d.entry >= 0 && d.count > room;
         d.goldRefused = v.gold < d.cost;

@@ -1,12 +1,12 @@
 #include "menu/FieldMagicEffects.h"
 
-#include "app/RollSource.h"
 #include "data/MapSceneEntity.h"
+#include "menu/MemberStatus.h"
 
 namespace {
 
-constexpr int kDieLow = 0;
-constexpr int kDieHigh = 8;
+using namespace memberstatus;
+
 constexpr int kAnyElement = -1;
 
 struct IconRow {
@@ -44,33 +44,8 @@ constexpr int kNoIcon = -1;
 
 constexpr int kPartyWideIds[] = {4, 5, 6, 77, 78, 109};
 
-constexpr StatusFlag kSixAilments[] = {kPoison, kSleep, kParalysis, kStone, kConfusion, kSilence};
-
-bool Living(const CharacterRecord& c) {
-    return c.hp > 0;
-}
-bool Stone(const CharacterRecord& c) {
-    return c.status[kStone] != 0;
-}
-bool AnyFlag(const CharacterRecord& c) {
-    for (int f : c.status)
-        if (f != 0) return true;
-    return false;
-}
-bool AnyAilment(const CharacterRecord& c) {
-    for (StatusFlag f : kSixAilments)
-        if (c.status[f] != 0) return true;
-    return false;
-}
 bool KnockedOut(const CharacterRecord& c) {
     return c.status[kKnockedOut] != 0 && c.hp == 0;
-}
-void ClearFlags(CharacterRecord& c) {
-    for (int& f : c.status) f = 0;
-}
-void Revive(CharacterRecord& c, RollSource& dice) {
-    ClearFlags(c);
-    c.hp = dice.Draw(kDieLow, kDieHigh) + 1;
 }
 
 // The ailment a plain cure of this kind removes, or -1.
@@ -91,17 +66,6 @@ int CuredAilment(int kind) {
     }
 }
 
-template <typename F>
-void ForPresent(MapSceneEntity& world, F f) {
-    const GameVariables& v = world.vars;
-    const int n = v.partyCount < kPartySlotCount ? v.partyCount : kPartySlotCount;
-    for (int p = 0; p < n; ++p) {
-        const int id = v.partyOrder[p];
-        if (id < 0 || id >= kCharacterCount || v.absent[id] != 0) continue;
-        f(world.characters[id]);
-    }
-}
-
 // Applies `effect` to every present member for whom `who` holds, if anyone.
 template <typename Who, typename Effect>
 bool ForEveryone(MapSceneEntity& world, Who who, Effect effect) {
@@ -118,11 +82,7 @@ bool ForEveryone(MapSceneEntity& world, Who who, Effect effect) {
 
 bool CastOnMember(CharacterRecord& t, int kind, int power, int strength, RollSource& dice) {
     const int cured = CuredAilment(kind);
-    if (cured >= 0) {
-        if (t.status[cured] == 0 || !Living(t) || Stone(t)) return false;
-        t.status[cured] = 0;
-        return true;
-    }
+    if (cured >= 0) return CureAilment(t, static_cast<StatusFlag>(cured));
     switch (kind) {
         case kMagicHeal:
             if (t.hp == t.maxHp || !Living(t) || Stone(t)) return false;
@@ -138,7 +98,7 @@ bool CastOnMember(CharacterRecord& t, int kind, int power, int strength, RollSou
             return true;
         case kMagicCureAilments:
             if (!AnyAilment(t) || !Living(t)) return false;
-            for (StatusFlag f : kSixAilments) t.status[f] = 0;
+            ClearSixAilments(t);
             return true;
         case kMagicRevive:
             if (!KnockedOut(t)) return false;
@@ -198,8 +158,7 @@ bool CastOnParty(MapSceneEntity& world, int kind, int power, int strength, RollS
                        [&](CharacterRecord& c) { any = any || (Living(c) && AnyAilment(c)); });
             if (!any) return false;
             ForPresent(world, [](CharacterRecord& c) {
-                if (Living(c))
-                    for (StatusFlag f : kSixAilments) c.status[f] = 0;
+                if (Living(c)) ClearSixAilments(c);
             });
             return true;
         }

@@ -7,14 +7,6 @@
 
 namespace {
 
-// 1, 4, 13, 40, ...: the first that is not below n / 3, or 1 for short lists.
-int FirstGap(int n) {
-    if (n / 3 <= 1) return 1;
-    int h = 1;
-    while (h < n / 3) h = 3 * h + 1;
-    return h;
-}
-
 void RemoveLearned(GameTables& t, int character, int index) {
     LearnedMagicEntry* list = t.LearnedMagicList[character];
     int& n = t.learnedMagicCount[character];
@@ -50,21 +42,16 @@ void SortLearnedMagic(GameTables& t, int character) {
     int& n = t.learnedMagicCount[character];
     if (n > kLearnedMagicCapacity) n = kLearnedMagicCapacity;
     for (int i = 0; i < n; ++i) list[i].sortKey = i;
-    for (int h = FirstGap(n); h > 0; h /= 3) {
+    for (int h = ShellSortFirstGap(n); h > 0; h /= 3) {
         for (int i = h; i < n; ++i) {
-            int removed = 0;
             for (int j = i - h; j >= 0 && j + h < n; j -= h) {
                 if (list[j].magicId == list[j + h].magicId) {
                     RemoveLearned(t, character, j);
-                    ++removed;
                     continue;
                 }
                 if (list[j].magicId < list[j + h].magicId) break;
                 std::swap(list[j], list[j + h]);
             }
-            // The entries after a removed one moved down: the one now at i
-            // has not been inserted yet.
-            i -= removed;
         }
     }
 }

@@ -6,13 +6,6 @@
 
 namespace {
 
-int FirstGap(int n) {
-    if (n / 3 <= 1) return 1;
-    int h = 1;
-    while (h < n / 3) h = 3 * h + 1;
-    return h;
-}
-
 void SwapEntries(GameTables& t, int a, int b) {
     std::swap(t.inventory[a], t.inventory[b]);
     std::swap(t.itemCounts[a], t.itemCounts[b]);
@@ -25,10 +18,17 @@ int EntryCount(const GameTables& t) {
 
 }  // namespace
 
+int ShellSortFirstGap(int n) {
+    if (n / 3 <= 1) return 1;
+    int h = 1;
+    while (h < n / 3) h = 3 * h + 1;
+    return h;
+}
+
 void SortInventoryById(GameTables& t) {
     const int n = EntryCount(t);
     for (int i = 0; i < n; ++i) t.inventory[i].sortKey = i;
-    for (int h = FirstGap(n); h > 0; h /= 3) {
+    for (int h = ShellSortFirstGap(n); h > 0; h /= 3) {
         for (int i = h; i < n; ++i) {
             for (int j = i - h; j >= 0 && t.inventory[j].itemId > t.inventory[j + h].itemId; j -= h)
                 SwapEntries(t, j, j + h);

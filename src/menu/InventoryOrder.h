@@ -4,6 +4,11 @@
 
 struct GameTables;
 
+// The first gap of the inventory's and the learned lists' Shell sort for n
+// entries: 1, 4, 13, 40, ..., the first that is not below n / 3, or 1 when
+// n / 3 is at most 1. Each later pass takes a third of the gap before it.
+int ShellSortFirstGap(int n);
+
 // Sets each entry's sort key to its index, then sorts the first entry-count
 // entries by item id (Shell sort over the gaps 1, 4, 13, 40, ...). Equal ids
 // keep their order and are never merged.

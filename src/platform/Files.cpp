@@ -20,6 +20,13 @@ bool Exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// Read-only is the mark on the file itself, not what the running user may do:
+// the superuser may write anything.
+bool IsReadOnly(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
 char FoldAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -153,6 +160,7 @@ bool WriteReplace(std::u16string_view path, const void* data, size_t size) {
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
+    if (ok && IsReadOnly(target)) ok = false;
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(temp.c_str());
     return ok;

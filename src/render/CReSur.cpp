@@ -12,6 +12,7 @@
 #include "data/CLoadFile.h"
 #include "data/DataPath.h"
 #include "data/GlyphRanges.h"
+#include "data/GraphicsListFiles.h"
 #include "data/MapSceneEntity.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
@@ -177,8 +178,16 @@ void CReSur::PrefetchBeforeLoad() {
     {
         plat::HeldMessages dropped;  // the loader reports for itself
         plat::HoldMessages hold(dropped);
-        DataPath path(*system, u"grp\\grp_0003.txt");
-        if (!path.ok || !CLoadFile::ReadGraphicsListInto(path.View(), *list)) return;
+        // The rows the loader will read, from the same three files: a step
+        // differing from the loader's is prepared again from that step on.
+        const DataPath base(*system, kBaseGraphicsList);
+        const DataPath scenario(*system, kFirstScenarioGraphicsList);
+        const DataPath shared(*system, kSharedGraphicsList);
+        if (!base.ok || !scenario.ok || !shared.ok ||
+            !CLoadFile::ReadGraphicsListInto(base.View(), *list) ||
+            !CLoadFile::ReadScenarioGraphicsListInto(scenario.View(), *list) ||
+            !CLoadFile::ReadSharedGraphicsListInto(shared.View(), *list))
+            return;
     }
     // The repertoire the loader builds, so that the pages are painted from
     // the very codes the steps will ask for.

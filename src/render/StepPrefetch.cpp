@@ -55,6 +55,11 @@ bool StepPrefetch::Runs(int first, const std::vector<Step>& steps) {
     return std::equal(steps.begin(), steps.end(), steps_.begin() + skip);
 }
 
+int StepPrefetch::FirstStep() {
+    std::lock_guard lock(mutex_);
+    return steps_.empty() ? -1 : first_;
+}
+
 void StepPrefetch::Stop() {
     {
         std::lock_guard lock(mutex_);

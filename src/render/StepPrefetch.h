@@ -40,6 +40,9 @@ class StepPrefetch {
     // Whether the schedule running is that of `steps` from `first` on: one
     // started earlier from the same files and pages.
     bool Runs(int first, const std::vector<Step>& steps);
+    // The first step of the schedule held (one carried on by Runs keeps its
+    // first step), or -1 when none is held.
+    int FirstStep();
     // Stops the worker after the image or page it is on and forgets its work.
     void Stop();
     // Waits until the worker is done with `step`, or will not work on it.

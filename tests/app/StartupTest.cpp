@@ -1,7 +1,9 @@
 // Start-up and exit paths of the real program, run headless as a child process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,6 +51,41 @@ TEST_F(ProgramFolder, EscClosesTheGameAndWritesTheSettings) {
     auto ini = dir.Read("Game.ini");
     EXPECT_EQ(ini.size(), 40u) << r.err;
     EXPECT_EQ(dir.Read("dir.txt"), Utf16Bytes(u"data\\"));
+}
+
+TEST_F(ProgramFolder, AReadOnlyGameIniIsKeptAndTheExitSaysSo) {
+    WriteDirTxt();
+    {
+        Child first(exe, Env("30:esc"), dir / "err.txt");
+        ChildResult r = first.Wait();
+        ASSERT_TRUE(r.exited && r.code == 0) << r.err;
+    }
+    const std::vector<unsigned char> ini = dir.Read("Game.ini");
+    ASSERT_EQ(ini.size(), 40u);
+    fs::permissions(dir / "Game.ini", fs::perms::owner_read | fs::perms::group_read);
+    struct stat dirTxt {};
+    ASSERT_EQ(::stat((dir / "dir.txt").c_str(), &dirTxt), 0);
+
+    Child child(exe, Env("30:esc"), dir / "err.txt");
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("ini書き込みに失敗しました。"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.Read("Game.ini"), ini);
+    EXPECT_EQ(fs::status(dir / "Game.ini").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+    // dir.txt is not written after a failed Game.ini: the same file, untouched.
+    struct stat after {};
+    ASSERT_EQ(::stat((dir / "dir.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, dirTxt.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_nsec, dirTxt.st_mtim.tv_nsec);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(
+        std::count_if(names.begin(), names.end(),
+                      [](const std::string& n) { return n.find(".tmp") != std::string::npos; }),
+        0);
 }
 
 TEST_F(ProgramFolder, WithoutDirTxtTheProgramFailsNamingTheFileItLookedFor) {

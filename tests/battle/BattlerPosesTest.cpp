@@ -96,23 +96,32 @@ TEST_F(BattlerPosesTest, VictoryDanceThenStaggeredCheering) {
 
 struct ActingCase {
     const char* name;
-    int weaponKind;  // -1: bare hands
+    int weaponId, weaponKind;  // the kind is that of item weaponId
     int phase;
     Cell cell;
 };
 
+// Item 0 is looked up like any weapon: its kind can make bare hands strike as
+// class A or B.
 TEST_F(BattlerPosesTest, AttackCellsByWeaponClassAndPhase) {
     const std::vector<ActingCase> cases = {
-        {"class A early", 33, 2, {64, 448, 80}},     {"class A phase 5", 39, 5, {64, 320, 80}},
-        {"class B phase 4", 48, 4, {64, 384, 160}},  {"class B phase 7", 68, 7, {64, 256, 160}},
-        {"class C phase 0", 35, 0, {64, 448, 0}},    {"class C phase 6", 10, 6, {64, 256, 0}},
-        {"bare hands early", -1, 3, {64, 384, 336}}, {"bare hands phase 5", -1, 5, {64, 448, 336}},
+        {"class A early", 7, 33, 2, {64, 448, 80}},
+        {"class A phase 5", 7, 39, 5, {64, 320, 80}},
+        {"class B phase 4", 7, 48, 4, {64, 384, 160}},
+        {"class B phase 7", 7, 68, 7, {64, 256, 160}},
+        {"class C phase 0", 7, 35, 0, {64, 448, 0}},
+        {"class C phase 6", 7, 10, 6, {64, 256, 0}},
+        {"bare hands early", 0, 0, 3, {64, 384, 336}},
+        {"bare hands phase 5", 0, 0, 5, {64, 448, 336}},
+        {"bare hands of another kind", 0, 35, 4, {64, 448, 336}},
+        {"item 0 of a class A kind", 0, 34, 6, {64, 256, 80}},
+        {"item 0 of a class B kind", 0, 50, 0, {64, 448, 160}},
     };
-    const int weapon = 7;
     for (const ActingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        world().tables.items[weapon].weaponKind = c.weaponKind < 0 ? 0 : c.weaponKind;
-        member(0).weaponId = c.weaponKind < 0 ? 0 : weapon;
+        world().tables.items[0].weaponKind = 0;
+        world().tables.items[c.weaponId].weaponKind = c.weaponKind;
+        member(0).weaponId = c.weaponId;
         Acting(kCommandAttack, c.phase);
         control().phaseFrame = -1;  // stays within the phase this frame
         Frame();

@@ -382,4 +382,49 @@ TEST_F(EnemyActionTest, ConfusedEnemyRechoosesSlotsBelowItsExtraActions) {
     EXPECT_EQ(enemy(0).actGuard[1], 1);  // slot extraActions keeps its round-start choice
 }
 
+// Confused enemy 2 casts magic on all members; its side roll may turn the
+// spell onto the enemies. The action is narrowed to one target for the side
+// aimed at before the confusion (magic aimed at every battler spared) and for
+// the side aimed at after it.
+TEST_F(EnemyActionTest, AConfusedEnemysAllTargetSpellIsNarrowedBeforeAndAfterItsSideRoll) {
+    constexpr int kSpell = 60;
+    struct Case {
+        const char* name;
+        int targetType;
+        int standingMembers, standingEnemies;
+        ScriptedRolls::Call draws;  // the side roll, then the target
+        int ownSide, allTargets;
+    };
+    const std::vector<Case> cases = {
+        {"flips onto one standing enemy", 3, 5, 1, {{0, 99, 50}, {0, 0, 0}}, 1, 0},
+        {"every battler flips onto one standing enemy", 14, 5, 1, {{0, 99, 50}, {0, 0, 0}}, 1, 0},
+        {"flips away from one standing member", 3, 1, 3, {{0, 99, 50}, {0, 2, 1}}, 1, 0},
+        {"every battler flips away from one standing member",
+         14,
+         1,
+         3,
+         {{0, 99, 50}, {0, 2, 1}},
+         1,
+         1},
+        {"every battler stays on one standing member", 14, 1, 3, {{0, 99, 10}, {0, 0, 0}}, 0, 0},
+        {"flips between crowded sides", 3, 5, 3, {{0, 99, 50}, {0, 2, 0}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int m = 0; m < kPartySlotCount; ++m)
+            member(m).knockedOut = m < kPartySlotCount - c.standingMembers ? 1 : 0;
+        // Enemy 2, the caster, stands in every case.
+        for (int e = 0; e < 3; ++e) enemy(e).knockedOut = e < 3 - c.standingEnemies ? 1 : 0;
+        enemy(2).confused = 1;
+        world().tables.magic[kSpell].targetType = c.targetType;
+        CObjectVqDXBtl().SetEnemyAction(2, 0, kEnemyMagicAll, kSpell, 0);
+        ScriptedRolls rolls({c.draws});
+        Script(rolls);
+        TurnStartOf(kFirstEnemyId + 2);
+        Frame();
+        EXPECT_EQ(enemy(2).ownSide[0], c.ownSide);
+        EXPECT_EQ(enemy(2).allTargets[0], c.allTargets);
+    }
+}
+
 }  // namespace

@@ -239,4 +239,42 @@ TEST_F(ItemResolutionTest, AnEmptyEntryStopsAnAllTargetItemButStillEndsTheTurnsP
     EXPECT_EQ(recoveries, 0);
 }
 
+// Every member was hit earlier; a heal item on one member ends that member's
+// hit pose, one on the party ends everyone's.
+TEST_F(ItemResolutionTest, AnItemOnMembersEndsTheHitPoseAtPhaseSevenFrameSeven) {
+    struct Case {
+        const char* name;
+        bool enemyUser, all;
+        int wasHit[kPartyCount];
+    };
+    const std::vector<Case> cases = {
+        {"member on a member", false, false, {1, 1, 0, 1, 1}},
+        {"member on the party", false, true, {0, 0, 0, 0, 0}},
+        {"enemy on a member", true, false, {1, 1, 0, 1, 1}},
+        {"enemy on the party", true, true, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Kind(c.all ? kUseHealParty : kUseHealOne, 10);
+        for (int m = 0; m < kPartyCount; ++m) member(m).wasHit = 1;
+        const int actor = c.enemyUser ? kFirstEnemyId : 0;
+        if (c.enemyUser)
+            EnemyUses(0, 2, 0, false, c.all);
+        else
+            MemberUses(0, 0, 2, true, c.all);
+        Resolve();
+        for (int m = 0; m < kPartyCount; ++m) ASSERT_EQ(member(m).wasHit, 1) << m;
+
+        control().turnOrder[0].battlerId = actor;
+        control().phase = 7;
+        control().phaseFrame = 7;
+        Resolve();
+        for (int m = 0; m < kPartyCount; ++m) {
+            SCOPED_TRACE(m);
+            EXPECT_EQ(member(m).wasHit, c.wasHit[m]);
+        }
+    }
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "battle/AddedAilments.h"
 #include "battle/BattleTerms.h"
 #include "battle/BattleTestSupport.h"
 #include "battle/CObjectVqDXBtl.h"
 #include "battle/CObjectVqDXBtl20.h"
+#include "battle/CObjectVqDXBtl21.h"
 #include "battle/MagicKind.h"
 
 namespace {
@@ -288,6 +290,53 @@ TEST_F(MagicResolutionTest, AnAllTargetReviveDrawsOneAmountPerRevivedBattlerInSl
     EXPECT_EQ(enemy(1).pendingValue, 0);
 }
 
+// Enemy 0 is knocked out and poisoned, enemy 1 stoned, enemy 2 poisoned with
+// no MP; member 0 casts on all enemies. Every roll is 0, so a revive restores
+// 1 HP.
+TEST_F(MagicResolutionTest, AnAllTargetCastReachesTheFallenAndTheStonedByItsKind) {
+    struct Case {
+        const char* name;
+        int kind;
+        int pending[3], landed[3], knockedOut[3], stoned[3], poisoned[3];
+    };
+    const std::vector<Case> cases = {
+        {"stone cure", kMagicCureStone, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 1}},
+        {"cure all", kMagicCureAll, {0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+        {"revive", kMagicRevive, {-1, 0, 0}, {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"full revive",
+         kMagicFullRevive,
+         {-50, -51, -52},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        member(0).mp = 10;
+        Costs(0, 0);
+        enemy(0).knockedOut = 1;
+        enemy(0).poisoned = 1;
+        enemy(1).stoned = 1;
+        enemy(2).poisoned = 1;
+        enemy(2).mp = 0;
+        enemy(2).maxMp = 9;
+        MemberCasts(0, c.kind, 0, 0, false, true);
+        Resolve();
+        for (int e = 0; e < 3; ++e) {
+            SCOPED_TRACE(e);
+            EXPECT_EQ(enemy(e).pendingValue, c.pending[e]);
+            EXPECT_EQ(enemy(e).landed, c.landed[e]);
+            EXPECT_EQ(enemy(e).knockedOut, c.knockedOut[e]);
+            EXPECT_EQ(enemy(e).stoned, c.stoned[e]);
+            EXPECT_EQ(enemy(e).poisoned, c.poisoned[e]);
+        }
+        EXPECT_EQ(member(0).acted, 1);
+        EXPECT_EQ(enemy(2).mp, 0);  // a spell restores no MP
+    }
+}
+
 TEST_F(MagicResolutionTest, ReleaseResetsBothSidesIncludingTheCaster) {
     member(0).mp = 10;
     Costs(0, 0);
@@ -335,6 +384,64 @@ TEST_F(MagicResolutionTest, EnemyAttackMagicSetsTheHitPoseUntilPhaseSevenFrameSe
     Resolve();
     EXPECT_EQ(member(2).wasHit, 0);
     EXPECT_EQ(none.callsMade(), 0);
+}
+
+// Member 2 reflects the enemy's attack spell, played frame by frame through
+// the rules' steps of a battle frame. The reflect turns the caster's side to
+// its own, so the enemy's one-member block no longer matches the slot when
+// the hit pose ends: member 2 shows the hit cell during the turn and its
+// standing cell once the turn is over.
+TEST_F(MagicResolutionTest, AMemberWhoReflectsAnEnemySpellShowsItsStandingCellAfterTheTurn) {
+    constexpr int kHitCellX = 128, kHitCellY = 80;
+    enemy(0).mp = 10;
+    enemy(0).magicPower = 10;
+    Costs(0, 0);
+    Spell().power = 1;
+    member(2).reflect = 1;
+    EnemyCasts(0, kMagicAttack, 2, 0, false, false);
+    control().roundStarted = 1;
+    control().turnStarted = 0;
+    control().turnCursor = 0;
+    control().phaseFrame = 0;  // the clock's first step makes it frame 1
+    bool hitShown = false;
+    int frames = 0;
+    while (control().turnIndex == 0 && frames < 200) {
+        ++frames;
+        CObjectVqDXBtl().UpdateBattleRound();
+        if (control().poseCellX[2] == kHitCellX && control().poseCellY[2] == kHitCellY)
+            hitShown = true;
+        Resolve();
+        CObjectVqDXBtl21().ApplyActionResult();
+    }
+    EXPECT_EQ(frames, 96);
+    EXPECT_EQ(enemy(0).ownSide[0], 1);  // the spell was turned back
+    EXPECT_TRUE(hitShown);
+    for (int m = 0; m < kPartyCount; ++m) EXPECT_EQ(member(m).wasHit, 0) << m;
+    EXPECT_EQ(control().poseCellX[2], 0);
+    EXPECT_EQ(control().poseCellY[2], 0);
+}
+
+// Member 0's attack spell on the whole party carries Silence and silences its
+// own caster in the applier; the pose still ends, except for a stoned member.
+TEST_F(MagicResolutionTest, ACasterSilencedByItsOwnAllTargetSpellStillEndsTheHitPose) {
+    member(0).mp = 10;
+    member(0).magicPower = 10;
+    Costs(0, 0);
+    Spell().power = 1;
+    MemberCasts(0, kMagicAttack, 0, 0, true, true);
+    Resolve();
+    for (int m = 0; m < kPartyCount; ++m) ASSERT_EQ(member(m).wasHit, 1) << m;
+    battle().partyAttributes[0].actionBits = kSilenceBit;
+    CObjectVqDXBtl21().ApplyActionResult();
+    ASSERT_EQ(member(0).silenced, 1);
+    member(4).stoned = 1;
+
+    TurnOf(0, 7, 7);
+    Resolve();
+    for (int m = 0; m < kPartyCount; ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(member(m).wasHit, m == 4 ? 1 : 0);
+    }
 }
 
 TEST_F(MagicResolutionTest, ASilencedCasterDrawsNothingAndPaysNothing) {

@@ -340,6 +340,14 @@ TEST_F(BattleListDrawTest, SortingKeepsEqualIdsInOrderDropsRepeatedSpellsAndCaps
         EXPECT_EQ(t.inventory[k].itemId, sortedIds[k]) << k;
         EXPECT_EQ(t.itemCounts[k], sortedCounts[k]) << k;
     }
+    // The repeated spell is gone in the first frame; the pass that removed it
+    // goes on without stepping back, so the order is whole a frame later.
+    EXPECT_EQ(t.learnedMagicCount[40], 3);
+    EXPECT_EQ(t.LearnedMagicList[40][0].magicId, 4);
+    EXPECT_EQ(t.LearnedMagicList[40][1].magicId, 9);
+    EXPECT_EQ(t.LearnedMagicList[40][2].magicId, 2);
+    EXPECT_EQ(t.LearnedMagicList[40][3].magicId, 0);
+    Draw();
     EXPECT_EQ(t.learnedMagicCount[40], 3);
     EXPECT_EQ(t.LearnedMagicList[40][0].magicId, 2);
     EXPECT_EQ(t.LearnedMagicList[40][1].magicId, 4);

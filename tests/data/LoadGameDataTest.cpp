@@ -25,6 +25,7 @@
 #include "platform/WStr.h"
 #include "render/CDx_Gr.h"
 #include "render/CReSur.h"
+#include "render/StepPrefetch.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -145,6 +146,17 @@ TEST_F(LoadGameDataTest, GeneratedFolderLoadsEveryTable) {
     EXPECT_FALSE(theGame->graphics->HasTexture(10));
     EXPECT_TRUE(theGame->graphics->HasTexture(424));
     EXPECT_FALSE(theGame->graphics->HasTexture(425));
+}
+
+// Started before the data is read, the load-step worker's schedule is the
+// loader's own, so the steps after the first go on being prepared.
+TEST_F(LoadGameDataTest, TheScheduleStartedBeforeTheLoadCarriesOnPastTheFirstStep) {
+    CReSur().PrefetchBeforeLoad();
+    ASSERT_EQ(TheStepPrefetch().FirstStep(), 0);
+    ASSERT_TRUE(theGame->LoadGameData());
+    EXPECT_TRUE(boxes.empty()) << boxes[0];
+    EXPECT_EQ(loadStepCount, 1);
+    EXPECT_EQ(TheStepPrefetch().FirstStep(), 0);
 }
 
 TEST_F(LoadGameDataTest, ItemAndMagicRecordsComeFromTheirBytes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
@@ -132,6 +133,41 @@ TEST_F(FieldMenuFrame, OneDiceSourceIsMadeForEveryFrame) {
     for (int f = 0; f < 3; ++f) Frame();
     EXPECT_EQ(rolls.callsMade(), 3);
     game->rolls = &fixedRolls;
+}
+
+TEST_F(FieldMenuFrame, ALearnedListWithDoublesComesOutCleanOverAFewFrames) {
+    struct Case {
+        const char* what;
+        std::vector<int> learned;
+        std::vector<std::vector<int>> frames;  // the list after each frame
+    };
+    const Case cases[] = {
+        {"a double before a smaller id", {7, 7, 1}, {{7, 1}, {1, 7}}},
+        {"three of one id", {3, 3, 3}, {{3, 3}, {3}}},
+        {"a double met after a swap", {5, 2, 5}, {{2, 5}}},
+    };
+    const int c = kHero + 1;
+    GameTables& t = world().tables;
+    auto listed = [&] {
+        std::vector<int> ids;
+        for (int k = 0; k < t.learnedMagicCount[c]; ++k)
+            ids.push_back(t.LearnedMagicList[c][k].magicId);
+        return ids;
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Learn(c, {});
+        for (int id : k.learned) t.LearnedMagicList[c][t.learnedMagicCount[c]++] = {0, id};
+        ShowPage(3);
+        for (size_t f = 0; f < k.frames.size(); ++f) {
+            Frame();
+            EXPECT_EQ(listed(), k.frames[f]) << "frame " << f + 1;
+        }
+        Frame();
+        EXPECT_EQ(listed(), k.frames.back()) << "clean from then on";
+        for (size_t e = k.frames.back().size(); e < k.learned.size(); ++e)
+            EXPECT_EQ(t.LearnedMagicList[c][e].magicId, 0) << e;
+    }
 }
 
 TEST_F(FieldMenuFrame, AZeroCountEntryUnderTheItemCursorIsRemoved) {
@@ -265,6 +301,50 @@ TEST_F(FieldMenuFrame, ACastPaysAfterTheEffectAndAnExactlyPaidSpellClosesOnTheNe
     EXPECT_EQ(Hero(1).hp, 10);
     EXPECT_EQ(menu().targetWindow, kWindowClosing);
     EXPECT_EQ(sounds, before + 1);
+}
+
+TEST_F(FieldMenuFrame, TheLastAffordableCastDrawsTheTargetBoxesBeforeAndAfterIt) {
+    struct Case {
+        const char* what;
+        int allTargets;
+        std::vector<int> boxed;  // party positions with a box
+    };
+    const Case cases[] = {
+        {"one member", 0, {1}}, {"the party", 1, {0, 1, 3, 4}},  // position 2 is absent
+    };
+    // The centre piece of the target box at party position p.
+    auto boxesAt = [](const std::vector<Drawn>& sprites, int p) {
+        return std::count_if(sprites.begin(), sprites.end(), [p](const Drawn& d) {
+            return d.slot == texslot::kWindowSkinSlot && d.srcX == 176 && d.srcY == 0 &&
+                   d.x == 32 && d.y == 222 + 96 * p && d.w == 150 && d.h == 80;
+        });
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Learn(kHero, {kHealSpell, kCureSpell});
+        ShowPage(1);
+        ShowMember(0);
+        ShowTarget(1);
+        menu().targetColumn = c.allTargets;
+        vars().absent[kHero + 2] = 1;
+        Hero(1).hp = 10;
+        Hero(0).mp = 4;  // one heal
+        const auto boxes = [&](int perTarget, const char* when) {
+            const std::vector<Drawn> sprites = Sprites();
+            for (int p = 0; p < 5; ++p) {
+                const bool boxed = std::find(c.boxed.begin(), c.boxed.end(), p) != c.boxed.end();
+                EXPECT_EQ(boxesAt(sprites, p), boxed ? perTarget : 0) << when << ", position " << p;
+            }
+        };
+        Frame();
+        boxes(1, "before the cast");
+        Frame(kConfirmButton);
+        ASSERT_EQ(Hero(0).mp, 0);
+        boxes(2, "the frame of the cast");
+        Frame();
+        boxes(1, "paid out");
+        EXPECT_EQ(menu().targetWindow, kWindowActive);
+    }
 }
 
 TEST_F(FieldMenuFrame, LeftAndRightSwitchAHealBetweenOneAndThePartyOncePerPress) {

@@ -105,6 +105,37 @@ TEST_F(FieldMenuSavePage, HeldConfirmSavesOncePerPressAndOverwritesWithoutAsking
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(FieldMenuSavePage, AReadOnlySaveIsKeptAndBothMessagesAreShown) {
+    ASSERT_EQ(Frame(kConfirmButton), 1);
+    Frame();
+    const std::vector<unsigned char> saved = dir.Read("save0008.dat");
+    ASSERT_EQ(saved.size(), 65536u);
+    namespace fs = std::filesystem;
+    fs::permissions(SlotFile(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    vars().gold = 999;
+    std::vector<Box> boxes;
+    testsupport::RecordBoxes record(boxes);
+
+    EXPECT_EQ(Frame(kConfirmButton), 0);
+    ASSERT_EQ(boxes.size(), 2u);
+    const std::string named = wstr::ToUtf8(boxes[0].text);
+    EXPECT_NE(named.find("save0008.dat"), std::string::npos) << named;
+    EXPECT_TRUE(boxes[0].text.ends_with(u"書き込めません。")) << named;
+    EXPECT_EQ(boxes[0].caption, u"Message");
+    EXPECT_EQ(boxes[1], (Box{u"書き込みに失敗しました。", u"Error"}));
+    EXPECT_EQ(dir.Read("save0008.dat"), saved);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"save0008.dat"});
+    EXPECT_EQ((fs::status(SlotFile()).permissions() & fs::perms::owner_write), fs::perms::none);
+
+    // The slot still shows what the file holds, and the menu goes on.
+    Frame();
+    EXPECT_EQ(TimeText(Sprites(), kSlot), "   2: 5: 0");
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(menu().pageWindow, kWindowActive);
+}
+
 TEST_F(FieldMenuSavePage, AnUnwritableSlotShowsTheBoxOncePerPressAndChangesNothing) {
     std::filesystem::create_directory(SlotFile());
     std::vector<Box> boxes;

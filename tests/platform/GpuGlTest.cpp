@@ -32,7 +32,7 @@ Rgb FromPalette(uint32_t rgb) {
 class GpuGl : public testing::Test {
   protected:
     void SetUp() override {
-        window = testsupport::OpenGlTestWindow(kWidth, kHeight);
+        window = testsupport::OpenGlTestWindow(windowWidth, windowHeight);
         ASSERT_NE(window, nullptr);
         r.gr->UseDevice(gpu::MakeGlDevice(window));
         ASSERT_EQ(r.gr->InitDevice(), 1);
@@ -75,6 +75,7 @@ class GpuGl : public testing::Test {
 
     static constexpr uint32_t kBackground = 0x00C86430;
     static constexpr uint32_t kSource = 0x0028A0F0;
+    int windowWidth = kWidth, windowHeight = kHeight;
     SDL_Window* window = nullptr;
     rendertest::RecordingRenderer r{false};
     std::vector<uint8_t> pixels;
@@ -223,15 +224,20 @@ TEST_F(GpuGl, WindowClosedFirstIsHarmless) {
 
 namespace {
 
+// The window is made at its size from the start: a window destroyed and made
+// again within the process left LeakSanitizer's exit check crashing now and
+// then on a busy machine.
+class GpuGlSmallWindow : public GpuGl {
+  protected:
+    GpuGlSmallWindow() {
+        windowWidth = 640;
+        windowHeight = 360;
+    }
+};
+
 // A window of another size gets a target of that size with the whole virtual
 // screen stretched over it.
-TEST_F(GpuGl, OtherWindowSizesShowTheWholeScreen) {
-    r.gr->ReleaseAll();
-    SDL_DestroyWindow(window);
-    window = SDL_CreateWindow("Zezav", 0, 0, 640, 360, SDL_WINDOW_OPENGL);
-    ASSERT_NE(window, nullptr);
-    r.gr->UseDevice(gpu::MakeGlDevice(window));
-    ASSERT_EQ(r.gr->InitDevice(), 1);
+TEST_F(GpuGlSmallWindow, OtherWindowSizesShowTheWholeScreen) {
     MakeTextures();
     SpriteRecord back = Sprite(0, 0, kWidth, kHeight, 0);
     r.gr->AddSprite(&back);

@@ -361,21 +361,31 @@ TEST_F(CReSurTest, AFileChangedOrRemovedAfterTheWorkerReadItIsReadAgainByItsStep
     EXPECT_EQ(loadStepCount, 1);
 }
 
-// The base graphics list as the loader reads it: UTF-16 after a byte-order
-// mark, one row a line.
-void WriteGraphicsList(const fs::path& folder, const std::vector<std::u16string>& rows) {
-    fs::create_directories(folder / "grp");
-    std::u16string text = u"\uFEFF";
-    for (const std::u16string& row : rows) text += row + u"\r\n";
-    std::ofstream(folder / "grp" / "grp_0003.txt", std::ios::binary)
-        .write(reinterpret_cast<const char*>(text.data()),
-               static_cast<std::streamsize>(text.size() * sizeof(char16_t)));
+// The three graphics lists as the loader reads them (UTF-16 after a byte-order
+// mark, one row a line): the base rows, the first scenario's and the shared ones.
+void WriteGraphicsLists(const fs::path& folder, const std::vector<std::u16string>& rows) {
+    struct {
+        const char* file;
+        int first, last;
+    } const lists[] = {{"grp/grp_0003.txt", 0, 159},
+                       {"scn/scn000_1.txt", 160, 183},
+                       {"scn/scn000_2.txt", 184, 423}};
+    for (const auto& list : lists) {
+        std::u16string text = u"\uFEFF";
+        for (int r = list.first; r <= list.last; ++r) text += rows[r] + u"\r\n";
+        const fs::path file = folder / list.file;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(text.data()),
+                   static_cast<std::streamsize>(text.size() * sizeof(char16_t)));
+    }
 }
 
-// Started before the loader has read the list, the worker prepares step 0 and
-// the steps after it from the list file; the steps then make the textures a
-// direct load makes, whether the loader's rows are the file's or one of them
-// has changed since.
+// Started before the loader has read the lists, the worker prepares step 0 and
+// the steps after it from the list files; the steps then make the textures a
+// direct load makes. When the loader's rows are the files', the worker carries
+// on past step 0; when one of them has changed since, it starts again at the
+// step after step 0.
 TEST_F(CReSurTest, AScheduleStartedBeforeTheLoaderGivesTheTexturesOfADirectLoad) {
     const char16_t* names[] = {u"b.png", u"c.png", u"a.png"};
     for (int changedRow : {-1, 14}) {
@@ -386,7 +396,7 @@ TEST_F(CReSurTest, AScheduleStartedBeforeTheLoaderGivesTheTexturesOfADirectLoad)
             rows.emplace_back(wstr::View(tables().graphicsList.rows[r], kFileNameUnits));
         }
         if (changedRow >= 0) rows[changedRow] = u"b.png";  // the loader reads a.png
-        WriteGraphicsList(dir.ProgramPath(), rows);
+        WriteGraphicsLists(dir.path(), rows);
         loadStepCount = 0;
         boxes.clear();
         TheStepPrefetch().Stop();
@@ -394,12 +404,14 @@ TEST_F(CReSurTest, AScheduleStartedBeforeTheLoaderGivesTheTexturesOfADirectLoad)
 
         CReSur().PrefetchBeforeLoad();
         TheStepPrefetch().WaitPast(1);
+        EXPECT_GT(TheDecodedImages().Count(), 0u);  // the worker read the lists written
         std::map<int, std::vector<uint8_t>> prepared;
         for (int step = 0; step < 2; ++step) {
             StepLoads(0);
             for (int s : Held()) prepared[s] = Texels(s);
         }
         EXPECT_EQ(loadStepCount, 2);
+        EXPECT_EQ(TheStepPrefetch().FirstStep(), changedRow < 0 ? 0 : 1);
 
         TheStepPrefetch().Stop();
         TheDecodedImages().Clear();
