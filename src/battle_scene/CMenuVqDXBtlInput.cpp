@@ -294,8 +294,11 @@ void CMenuVqDXBtl::StepListWindow() {
     MenuState& ms = mapScene->GetMenuState();
     const GameVariables& v = mapScene->GetVariables();
     const Held held = ReadHeld(*system);
+    const int phase = battlemenu::Phase(ms);
     WindowRule rule;
-    rule.open = true;
+    // A list cancelled and released while confirm is still held must not
+    // start opening again on its way back to the command window.
+    rule.open = phase == kPhaseListPending || phase == kPhaseList;
     rule.openSound = true;
     rule.openHeld = held.confirm;
     rule.close = held.cancel && !InRange(battlemenu::HelpWindowState(ms)) && v.magicListOpen == 0 &&

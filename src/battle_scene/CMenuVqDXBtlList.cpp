@@ -15,6 +15,8 @@
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
 #include "menu/Inventory.h"
+#include "menu/ItemIcons.h"
+#include "menu/MagicIcons.h"
 #include "menu/WindowProtocol.h"
 #include "render/CSetVerTex.h"
 #include "render/SpriteRecord.h"
@@ -43,8 +45,6 @@ constexpr int kCellStepX = 272, kRowStep = 20;
 constexpr int kCursorX = 456, kCursorY = 586;
 constexpr int kEntryX = 466, kEntryY = 584;
 constexpr int kCountOffset = 236, kNameOffset = 20;
-constexpr int kIconSize = 16;
-constexpr int kItemIconY = 16, kMagicIconY = 64;
 
 bool HelpShown(int state) {
     return state >= kWindowOpening && state <= kWindowReleased;
@@ -82,63 +82,6 @@ int MagicModeByTargetType(int targetType) {
         default:
             return kTargetOneEnemy;  // 7, 12 and anything else
     }
-}
-
-int ItemIconX(const ItemRecord& item) {
-    const int use = item.useType, sub = item.weaponSubType;
-    if ((use >= 2 && use <= 13) || use == 19 || use == 20) return 64;
-    if (use == 14) {
-        if (sub == 2 || sub == 3 || (sub >= 5 && sub <= 7)) return 80;
-        if (sub == 8 || sub == 9) return 96;
-        if (sub == 10 || sub == 11) return 112;
-        if (sub == 12 || sub == 13) return 128;
-        if (sub == 14 || sub == 15) return 144;
-        return 48;
-    }
-    if (use == 15) return sub == 1 ? 160 : sub == 2 ? 176 : 48;
-    if (use == 16) return 192;
-    if (use == 17) return 208;
-    if (use == 18) return 224;
-    if (use == 1) return 240;
-    return 48;
-}
-
-int MagicIconNumber(const MagicRecord& magic) {
-    const int kind = magic.kind;
-    if (kind >= 1 && kind <= 3) return 0;
-    if ((kind >= 4 && kind <= 12) || (kind >= 14 && kind <= 16) || kind == 28 || kind == 29)
-        return 1;
-    if (kind == 13) {
-        const int e = magic.element;
-        if (e >= 14 && e <= 20) return 2;
-        switch (e) {
-            case 2:
-                return 3;
-            case 3:
-                return 4;
-            case 4:
-                return 5;
-            case 5:
-                return 6;
-            case 10:
-                return 7;
-            case 9:
-                return 8;
-            case 6:
-                return 9;
-            case 7:
-                return 11;
-            case 8:
-                return 12;
-            case 1:
-                return 13;
-            default:
-                return -1;
-        }
-    }
-    if ((kind >= 17 && kind <= 19) || kind == 30 || kind == 31) return 2;
-    if ((kind >= 20 && kind <= 27) || kind == 32) return 10;
-    return -1;
 }
 
 const MagicRecord* MagicOf(const GameTables& t, int id) {
@@ -362,9 +305,11 @@ void CMenuVqDXBtl::EmitListWindow(CSetVerTex& out) {
             const int id = t.inventory[p].itemId;
             const ItemRecord* item = ItemOf(t, id);
             if (item == nullptr) continue;
-            const SpriteRecord icon = PlainSprite(
-                x, y + 3, kIconSize, kIconSize, ItemIconX(*item), kItemIconY, kIconSize, kIconSize,
-                texslot::kSystemSheetSlot, t.itemCounts[p] == 0 ? kHidden : kWhite);
+            const SpriteRecord icon =
+                PlainSprite(x, y + 3, kItemIconSize, kItemIconSize,
+                            ItemIconSourceX(item->useType, item->weaponSubType), kItemIconSourceY,
+                            kItemIconSize, kItemIconSize, texslot::kSystemSheetSlot,
+                            t.itemCounts[p] == 0 ? kHidden : kWhite);
             out.Submit(&icon);
             if (id < ItemNameTable::kRows) {
                 const int n = std::clamp(t.itemNames.lengths[id], 0, ItemNameTable::kRowUnits);
@@ -387,9 +332,10 @@ void CMenuVqDXBtl::EmitListWindow(CSetVerTex& out) {
             const MagicRecord* magic = MagicOf(t, id);
             if (magic == nullptr) continue;
             const uint32_t colour = colourOf(magic);
-            const SpriteRecord icon = PlainSprite(
-                x, y + 4, kIconSize, kIconSize, kIconSize * (MagicIconNumber(*magic) + 1),
-                kMagicIconY, kIconSize, kIconSize, texslot::kSystemSheetSlot, colour);
+            const SpriteRecord icon =
+                PlainSprite(x, y + 4, kMagicIconSize, kMagicIconSize,
+                            MagicIconSourceX(magic->kind, magic->element), kMagicIconY,
+                            kMagicIconSize, kMagicIconSize, texslot::kSystemSheetSlot, colour);
             out.Submit(&icon);
             if (id < MagicNameTable::kRows) {
                 const int n = std::clamp(t.magicNames.lengths[id], 0, MagicNameTable::kRowUnits);

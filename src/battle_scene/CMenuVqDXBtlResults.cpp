@@ -12,6 +12,7 @@
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
 #include "menu/ItemIcons.h"
+#include "menu/MagicIcons.h"
 #include "menu/WindowProtocol.h"
 #include "render/CSetVerTex.h"
 #include "render/SpriteRecord.h"
@@ -27,6 +28,7 @@ constexpr int kRowStep = 20;
 constexpr int kNameX = 486;
 constexpr int kSuffixX = 686;
 constexpr int kDropIconY = 587;
+constexpr int kSpellIconY = 588;
 constexpr int kLevelUpLineX = 626;
 constexpr int kLineLevelUp = 41;
 constexpr int kLineEnd = 28;
@@ -130,6 +132,14 @@ void CMenuVqDXBtl::EmitResultPage(CSetVerTex& out, int page) {
                 if (ch.level < ch.learnLevels[n] || ch.learnMagic[n] == 0) break;
                 const int magic = v.newMagicList[c][first + r];
                 const int y = kTextY + kRowStep * (r + rowBase);
+                if (magic >= 0 && magic < kMagicRecordCapacity) {
+                    const MagicRecord& rec = t.magic[magic];
+                    const SpriteRecord icon = PlainSprite(
+                        kTextX, kSpellIconY + kRowStep * (r + rowBase), kMagicIconSize,
+                        kMagicIconSize, MagicIconSourceX(rec.kind, rec.element), kMagicIconY,
+                        kMagicIconSize, kMagicIconSize, texslot::kSystemSheetSlot);
+                    out.Submit(&icon);
+                }
                 if (magic >= 0 && magic < MagicNameTable::kRows) {
                     const int length = t.magicNames.lengths[magic];
                     EmitName(out, t.magicNames.Row(magic),
@@ -141,6 +151,7 @@ void CMenuVqDXBtl::EmitResultPage(CSetVerTex& out, int page) {
                 }
                 EmitLine(out, kLineLearned, kSuffixX, y);
             }
+            DrawMessagePageMarker();
             break;
         }
         case kResultDrops: {
@@ -170,6 +181,7 @@ void CMenuVqDXBtl::EmitResultPage(CSetVerTex& out, int page) {
                 EmitLine(out, kLineDropped, kSuffixX, kTextY + kRowStep * r);
                 ++r;
             }
+            DrawMessagePageMarker();
             break;
         }
         case kResultVictory: {
@@ -177,6 +189,7 @@ void CMenuVqDXBtl::EmitResultPage(CSetVerTex& out, int page) {
             EmitLine(out, kLineUnit, 746, kTextY);
             EmitLine(out, kLineGoldWon, 566, kTextY + kRowStep);
             EmitLine(out, kLineUnit, 626, kTextY + kRowStep);
+            DrawMessagePageMarker();
             int exp = 0, gold = 0;
             for (int e = 0; e < kEnemyCount; ++e) {
                 const EnemyBattler& b = battleScene->enemyBattlers[e];
@@ -197,9 +210,11 @@ void CMenuVqDXBtl::EmitResultPage(CSetVerTex& out, int page) {
         }
         case kResultEscape:
             EmitLine(out, kLineEscape, kTextX, kTextY);
+            DrawMessagePageMarker();
             break;
         case kResultWipeOut:
             EmitLine(out, kLineWipeOut, kTextX, kTextY);
+            DrawMessagePageMarker();
             break;
         default:
             break;

@@ -310,7 +310,7 @@ void CObjectVqDXBtl30::EmitHumanoid(CSetVerTex& out, int e, bool cursor) {
     SpriteRecord c = PlainSprite(en.screenX + en.shake + kMemberCursorX, en.screenY + kEnemyCursorY,
                                  kCursorSize, kCursorSize, kCursorSrcX, 0, kIconSrc, kIconSrc,
                                  kSystemSheetSlot, bc.targetMarkerColour);
-    c = Pivoted(c, 48.0f, 24.0f, en.flip);
+    c = Pivoted(c, 48.0f, 24.0f);
     out.Submit(&c);
 }
 

@@ -5,6 +5,7 @@
 
 #include "battle/BattleTerms.h"
 #include "battle/BattlerStats.h"
+#include "battle/FallenRules.h"
 #include "battle_scene/CObjectVqDXBtl30.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
@@ -18,11 +19,6 @@ constexpr uint32_t kInvisibleWhite = 0x00FFFFFF;  // alpha 0: a faded battler
 
 bool Visible(uint32_t colour) {
     return colour > kInvisibleWhite;
-}
-
-template <class Battler>
-void ClearAilments(Battler& b) {
-    b.poisoned = b.paralysed = b.asleep = b.confused = b.stoned = b.silenced = 0;
 }
 
 template <class Battler>
@@ -61,7 +57,7 @@ void CObjectVqDXBtl30::UpdateBattlers() {
         PartyBattler& b = members[m];
         if (b.knockedOut != 0 || b.stoned != 0 || b.hp > 0 || phase != kKnockOutPhase) continue;
         b.knockedOut = 1;
-        ClearAilments(b);
+        ClearSixAilments(b);
         const int c = v.partyOrder[m];
         if (c >= 0 && c < kCharacterCount) LoadBattlerStats(b, mapScene->GetCharacters()[c]);
     }
@@ -74,7 +70,7 @@ void CObjectVqDXBtl30::UpdateBattlers() {
             if (phase >= kDeathFadePhase) b.colour -= kFadeStep;
         } else if (b.colour == kInvisibleWhite) {
             b.knockedOut = 1;
-            ClearAilments(b);
+            ClearSixAilments(b);
             const int monster = f >= 0 && f < kFormationCount ? v.EncounterFormation[f][e] - 1 : -1;
             if (monster >= 0 && monster < kMonsterCount)
                 LoadBattlerStats(b, mapScene->GetMonsterStats()[monster]);

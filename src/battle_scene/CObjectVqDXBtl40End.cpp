@@ -10,6 +10,7 @@
 #include "data/BattleMenuWords.h"
 #include "data/BattleSceneEntity.h"
 #include "data/MapSceneEntity.h"
+#include "field/ReturnToTitle.h"
 
 namespace {
 
@@ -90,21 +91,6 @@ void CObjectVqDXBtl40::ReturnToField(bool scriptedLoss) {
 }
 
 void CObjectVqDXBtl40::EndGame() {
-    RuntimeState& rt = system->GetRuntime();
-    battleScene->Reset();
-    mapScene->FreeMapPlanes();
-    rt.currentBgm = 0;
-    rt.bgmRestart = 0;
-    mapScene->ResetForTitle();
-    GameVariables& v = mapScene->GetVariables();
-    // The title's next start reloads the scenario and places the actors anew.
-    v.actorsResetPending = 1;
-    v.scenarioChanged = 1;
-    v.scenarioNumber = 0;
-    v.previousScenario = 0;
-    v.SceneId = kSceneTitle;
-    v.fadeLevel = kFadeBlack;
-    v.fadeOutRequest = 0;
-    v.fadeInRequest = 1;
-    v.scriptedBattleLost = 0;
+    ReturnToTitle();
+    mapScene->GetVariables().scriptedBattleLost = 0;
 }

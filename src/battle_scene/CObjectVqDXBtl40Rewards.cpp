@@ -7,7 +7,8 @@
 #include "data/BattleSceneEntity.h"
 #include "data/CharacterStats.h"
 #include "data/MapSceneEntity.h"
-#include "menu/InventoryOrder.h"
+#include "data/SaturatingAdd.h"
+#include "menu/Inventory.h"
 
 namespace {
 
@@ -23,20 +24,6 @@ bool Defeated(const EnemyBattler& e) {
 bool StandingPresent(const PartyBattler& b, const GameVariables& v, int c) {
     return b.knockedOut == 0 && b.stoned == 0 && b.escaped == 0 && c >= 0 && c < kCharacterCount &&
            v.absent[c] == 0;
-}
-
-void AddDrop(GameTables& t, int item) {
-    const int n = t.inventoryCount < kInventoryCapacity ? t.inventoryCount : kInventoryCapacity;
-    for (int i = 0; i < n; ++i) {
-        if (t.inventory[i].itemId == item) {
-            ++t.itemCounts[i];
-            return;
-        }
-    }
-    if (n >= kInventoryCapacity) return;  // a full inventory keeps what it has
-    t.inventory[n].itemId = item;
-    t.itemCounts[n] = 1;
-    t.inventoryCount = n + 1;
 }
 
 // The highest level whose threshold the experience meets, never lower than
@@ -93,7 +80,7 @@ void CObjectVqDXBtl40::BeginResults(CallRolls& rolls) {
         goldSum += s.gold;
         if (rolls.Chance(s.dropChance)) {
             v.dropFlag[e] = 1;
-            AddDrop(t, s.dropItem);
+            AddToInventory(t, s.dropItem);  // a full inventory keeps what it has
         } else {
             v.dropFlag[e] = 0;
         }
@@ -102,9 +89,10 @@ void CObjectVqDXBtl40::BeginResults(CallRolls& rolls) {
     for (int m = 0; m < kPartyCount; ++m) {
         const int c = v.partyOrder[m];
         if (!StandingPresent(battleScene->partyBattlers[m], v, c)) continue;
-        mapScene->characters[c].exp += expSum;
+        int& exp = mapScene->characters[c].exp;
+        exp = SaturatingAdd(exp, expSum);
     }
-    v.gold += goldSum;
+    v.gold = SaturatingAdd(v.gold, goldSum);
 
     for (int m = 0; m < kPartyCount; ++m) {
         const int id = v.partyOrder[m];

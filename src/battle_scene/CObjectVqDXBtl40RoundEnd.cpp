@@ -3,6 +3,7 @@
 // the command menu takes the next round.
 #include "battle/BattleTerms.h"
 #include "battle/CallRolls.h"
+#include "battle/FallenRules.h"
 #include "battle_scene/BattlePopups.h"
 #include "battle_scene/CObjectVqDXBtl40.h"
 #include "data/BattleSceneEntity.h"
@@ -25,11 +26,6 @@ constexpr uint32_t kPoisonColour = 0xFFFFFFFF;
 constexpr int kPoisonNumbersFirst = 6;
 constexpr int kPoisonNumbersLast = 11;
 constexpr int kPopupRise = 2;
-
-template <class Battler>
-void ClearAilments(Battler& b) {
-    b.poisoned = b.paralysed = b.asleep = b.confused = b.stoned = b.silenced = 0;
-}
 
 template <class Battler>
 void TickAilments(Battler& b, int slot, CallRolls& rolls) {
@@ -63,7 +59,7 @@ void CObjectVqDXBtl40::UpdateRoundEnd(CallRolls& rolls) {
         for (PartyBattler& m : battleScene->partyBattlers) {
             if (!IsStanding(m) || m.hp > 0) continue;
             m.knockedOut = 1;
-            ClearAilments(m);
+            ClearSixAilments(m);
         }
     }
     for (EnemyBattler& e : battleScene->enemyBattlers) {
@@ -71,7 +67,7 @@ void CObjectVqDXBtl40::UpdateRoundEnd(CallRolls& rolls) {
         if ((e.colour & kAlphaMask) == 0) {
             if (e.colour == kFadedOut) {
                 e.knockedOut = 1;
-                ClearAilments(e);
+                ClearSixAilments(e);
             }
         } else if (bc.roundEndStep > kFadeFromStep) {
             e.colour += kAlphaStep;

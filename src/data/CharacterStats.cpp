@@ -1,10 +1,7 @@
 #include "data/CharacterStats.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-
 #include "data/MapSceneEntity.h"
+#include "data/SaturatingAdd.h"
 
 namespace {
 
@@ -13,12 +10,6 @@ constexpr int kPoolDivisor = 4;  // EN and MP are a quarter of vitality and magi
 
 int Power(const GameTables& tables, int itemId) {
     return tables.items[itemId].power;
-}
-
-// Item powers and experience are any 32-bit number of their files: sums and
-// differences with them stop at the ends of the int range.
-int Saturated(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -35,10 +26,10 @@ void DeriveLevelValues(CharacterRecord& c) {
 }
 
 void DeriveAttackDefence(CharacterRecord& c, const GameTables& tables) {
-    c.attack = Saturated(int64_t{c.levelAttack} + Power(tables, c.weapon));
-    int64_t defence = c.levelVitality;
-    for (int piece : c.armour) defence += Power(tables, piece);
-    c.defence = Saturated(defence);
+    // An item's power is any 32-bit number of the item file.
+    c.attack = SaturatingAdd(c.levelAttack, Power(tables, c.weapon));
+    c.defence = c.levelVitality;
+    for (int piece : c.armour) c.defence = SaturatingAdd(c.defence, Power(tables, piece));
 }
 
 void DeriveStats(CharacterRecord& c, const GameTables& tables) {
@@ -49,9 +40,8 @@ void DeriveStats(CharacterRecord& c, const GameTables& tables) {
 }
 
 int ExpToNext(const ExpTable& table, int level, int exp) {
-    const int next = level + 1;
-    if (next < 0 || next >= kExpTableSize) return 0;
-    return Saturated(int64_t{table.thresholds[next]} - exp);
+    if (level < -1 || level >= kExpTableSize - 1) return 0;
+    return SaturatingSubtract(table.thresholds[level + 1], exp);
 }
 
 void ApplyLearning(MapSceneEntity& world, int id) {

@@ -7,6 +7,8 @@
 constexpr int kMapActorPageCount = 8;
 // stepProgress of an actor standing on its cell: the step has run a whole cell.
 constexpr int kStandingStep = kCellPixels;
+// curveIndex at which a diagonal step's speed curve is finished.
+constexpr int kCurveEnd = 65;
 constexpr int kMapActorPageInts = 11;
 
 enum FacingCode {
@@ -70,7 +72,20 @@ static_assert(offsetof(MapActor, stepProgress) == 14 * 4);
 static_assert(offsetof(MapActor, pages) == 26 * 4);
 static_assert(sizeof(MapActor) == (26 + kMapActorPageCount * kMapActorPageInts) * 4);
 
+// An actor stands on a cell when its step is walked and, for a diagonal step,
+// the speed curve is finished too.
+inline bool StandsOnCell(const MapActor& a) {
+    return a.stepProgress >= kStandingStep &&
+           (a.curveOn == 0 || (a.curveOn == 1 && a.curveIndex >= kCurveEnd));
+}
+
 // The page in force of an actor: `actorPage`, or page 0 when it names none.
+constexpr int PageIndexInForce(int actorPage) {
+    return actorPage >= 0 && actorPage < kMapActorPageCount ? actorPage : 0;
+}
 inline const MapActorPage& PageInForce(const MapActor& a, int actorPage) {
-    return a.pages[actorPage >= 0 && actorPage < kMapActorPageCount ? actorPage : 0];
+    return a.pages[PageIndexInForce(actorPage)];
+}
+inline MapActorPage& PageInForce(MapActor& a, int actorPage) {
+    return a.pages[PageIndexInForce(actorPage)];
 }

@@ -4,9 +4,11 @@
 #include "app/System.h"
 #include "audio/CXa2.h"
 #include "data/MapSceneEntity.h"
+#include "data/SaturatingAdd.h"
 #include "field/EventOneShots.h"
 #include "field/EventTables.h"
 #include "menu/CMenuVqDX.h"
+#include "menu/Inventory.h"
 #include "menu/WindowProtocol.h"
 
 namespace {
@@ -99,7 +101,7 @@ int CEvent001::RunEventMessage(int firstRecord, int pages, int choiceAfter, int 
 }
 
 MapActorPage& CEvent001::Page(int actor) {
-    return mapScene->actors[actor].pages[mapScene->GetVariables().actorPage];
+    return PageInForce(mapScene->actors[actor], mapScene->GetVariables().actorPage);
 }
 
 bool CEvent001::Holds(const events::Condition& condition) const {
@@ -174,7 +176,7 @@ void CEvent001::Chest(const events::Chest& chest, TalkFlags& flags) {
     Page(chest.actor).animMode = kChestOpenPose;
     vars.EventFlagTable[chest.flag] = 1;
     if (chest.item != 0) GiveItem(chest.item);
-    vars.gold += chest.gold;
+    vars.gold = SaturatingAdd(vars.gold, chest.gold);
     flags.started = 0;
 }
 
@@ -204,19 +206,7 @@ void CEvent001::Shop(const events::Shop& shop, int index) {
     if (m.messageWindow == kWindowClosed && flags.closing) flags = {};
 }
 
-// Adds one of the item to its inventory entry, or appends a new entry. The
-// field menu puts the inventory back in order.
+// The field menu puts the inventory back in order.
 void CEvent001::GiveItem(int item) {
-    GameTables& t = mapScene->GetTables();
-    for (int i = 0; i < t.inventoryCount; ++i) {
-        if (t.inventory[i].itemId == item) {
-            ++t.itemCounts[i];
-            return;
-        }
-    }
-    if (t.inventoryCount < 0 || t.inventoryCount >= kInventoryCapacity) return;
-    const int last = t.inventoryCount;
-    t.inventory[last].itemId = item;
-    ++t.itemCounts[last];
-    ++t.inventoryCount;
+    AddToInventory(mapScene->GetTables(), item);
 }

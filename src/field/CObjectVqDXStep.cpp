@@ -118,7 +118,7 @@ void CObjectVqDX::CheckMapActorStep(int actor) {
     if (testDirection >= 0) {
         for (int b = 0; b < kMapActorCount; ++b) {
             const MapActor& other = actors[b];
-            if (b == actor || other.pages[vars.actorPage].touchKind > kTouchSolid) continue;
+            if (b == actor || PageInForce(other, vars.actorPage).touchKind > kTouchSolid) continue;
             const GridVerdict v = ActorGridVerdict(testDirection, CellOf(other.mapY) - row,
                                                    CellOf(other.mapX) - column, other);
             if (v.blocks) result = kStepBlocked;
@@ -131,8 +131,9 @@ void CObjectVqDX::CheckMapActorStep(int actor) {
         for (int t = 0; t < kMapActorCount; ++t) {
             const MapActor& trigger = actors[t];
             if (t == actor) continue;
-            if (Touches(trigger.pages[vars.actorPage].touchKind, CellOf(trigger.mapX) - column,
-                        CellOf(trigger.mapY) - row, directions, vars.eventTimer)) {
+            if (Touches(PageInForce(trigger, vars.actorPage).touchKind,
+                        CellOf(trigger.mapX) - column, CellOf(trigger.mapY) - row, directions,
+                        vars.eventTimer)) {
                 result = kStepTouched;
                 recorded = t;
             }

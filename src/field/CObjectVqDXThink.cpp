@@ -27,7 +27,7 @@ WalkRuns& ActorWalkRuns() {
 int CObjectVqDX::ThinkMapActor(ActorCommand* command) {
     GameVariables& vars = mapScene->GetVariables();
     MapActor& a = mapScene->actors[command->actor];
-    const MapActorPage& page = a.pages[vars.actorPage];
+    const MapActorPage& page = PageInForce(a, vars.actorPage);
 
     if (command->moveMode == kMoveStand) {
         const int message = mapScene->GetMenuState().messageWindow;

@@ -11,13 +11,6 @@ namespace {
 constexpr int kStepsBase = 40;  // a battle comes on the 40th..49th counted arrival
 constexpr int kStepsSpread = 9;
 constexpr int kFullBlack = 255;
-constexpr int kCurveDone = 65;
-
-bool StandsOnCell(const MapActor& a) {
-    return a.stepProgress >= kStandingStep &&
-           (a.curveOn == 0 || (a.curveOn == 1 && a.curveIndex >= kCurveDone));
-}
-
 }  // namespace
 
 int BattleTrack(int battleType) {

@@ -1,6 +1,7 @@
 // The event script's own flags: which step each event has reached. They live
 // for the whole run, are not saved and are not cleared by a new game, a load
-// or a return to the title; an event clears its own flags when it ends.
+// or a return to the title; an event clears its own flags when it ends. Only
+// the pending warp goes with a return to the title (ReturnToTitle).
 #pragma once
 
 struct TalkFlags {

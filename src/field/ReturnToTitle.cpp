@@ -1,32 +1,41 @@
 #include "field/ReturnToTitle.h"
 
 #include "app/Game.h"
-#include "app/SceneTable.h"
 #include "app/System.h"
 #include "data/BattleSceneEntity.h"
-#include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "field/EventOneShots.h"
+#include "menu/FieldMenu.h"
 
-void ReturnToTitle() {
+namespace {
+
+constexpr int kFadeBlack = 255;
+
+}  // namespace
+
+void ReturnToTitle(int nextScene) {
     Game& game = *theGame;
     MapSceneEntity& world = *game.mapScene;
     GameVariables& vars = world.GetVariables();
     RuntimeState& rt = game.system->GetRuntime();
     vars.actorsResetPending = 1;
     vars.scenarioChanged = 1;
-    CLoadFile(game.system, game.mapScene).FreeMap();
+    world.FreeMapPlanes();
     rt.currentBgm = 0;
     rt.bgmRestart = 0;
     vars.scenarioNumber = 0;
     vars.previousScenario = 0;
-    // A warp still waiting for its load must not fire in the next game.
+    // The program-wide words of the play left behind: a quit under way, and a
+    // warp that asked for its fade-out when a battle took the screen first
+    // (it would fire in the next game's first field frame in the same area).
+    FieldMenu().quitPending = 0;
     EventOneShotFlags().warp = {};
     game.battleScene->Reset();
     world.ResetForTitle();
     world.ClearMenuState();
-    vars.fadeLevel = 255;
     vars.fadeOutRequest = 0;
     vars.fadeInRequest = 1;
-    vars.SceneId = kSceneTitle;
+    vars.sceneRequest = 0;
+    vars.SceneId = nextScene;
+    vars.fadeLevel = kFadeBlack;
 }

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kCurveEnd = 65;  // curveIndex at which a diagonal step is finished
 constexpr int kPlayerBaseSpeed = 3;
 constexpr int kNpcBaseSpeed = 1;
 constexpr int kFirstNpc = 1;
@@ -97,11 +96,6 @@ ActorCommand WalkCommandFor(int actor, const MapActorPage& page, int moveMode) {
 
 }  // namespace
 
-bool StandsOnCell(const MapActor& a) {
-    return a.stepProgress >= kCellPixels &&
-           (a.curveOn == 0 || (a.curveOn == 1 && a.curveIndex >= kCurveEnd));
-}
-
 int RunFieldFrame() {
     Game& game = *theGame;
     const ScreenMetrics& metrics = game.system->metrics;
@@ -140,7 +134,9 @@ int RunFieldFrame() {
         v.previousScenario = v.scenarioNumber;
     }
 
-    events.Run();
+    // A warp whose area could not be loaded has gone back to the title: there
+    // is no map to move on, and the title starts from black.
+    if (!events.Run()) return 1;
 
     player.baseSpeed = kPlayerBaseSpeed;
     player.moveInterval = 1;

@@ -4,11 +4,12 @@
 
 #include "app/System.h"
 #include "data/CharacterStats.h"
+#include "data/ItemUseType.h"
 #include "data/MapSceneEntity.h"
 #include "menu/CMenuVqDX.h"
-#include "menu/FieldItemEffects.h"
 #include "menu/FieldMenu.h"
 #include "menu/Inventory.h"
+#include "menu/ItemIcons.h"
 #include "menu/WindowProtocol.h"
 
 namespace {
@@ -127,10 +128,10 @@ void ChangeEquipment(CMenuVqDX& view) {
             // An emptied entry (count 0) shows as a blank cell: there is nothing to take.
             const bool takeable = p.t.itemCounts[f] != 0;
             if (item.useType == 0 && old != 0) {
-                AddOneToInventory(p.t, old);
+                AddToInventory(p.t, old);
                 slot = 0;
             } else if (item.useType == kUseWeapon + s && !p.Forbidden(item) && takeable) {
-                if (old != 0) AddOneToInventory(p.t, old);
+                if (old != 0) AddToInventory(p.t, old);
                 if (p.t.itemCounts[f] >= 1) --p.t.itemCounts[f];
                 slot = sel;
                 if (p.t.itemCounts[f] == 0) RemoveInventoryEntry(p.t, f);
@@ -151,8 +152,8 @@ void DrawEquipmentPageTexts(CMenuVqDX& view) {
     for (int s = 0; s < kEquipSlots; ++s) {
         const int id = Slot(p.member, s);
         const ItemRecord& item = p.Item(id);
-        DrawSystemCell(view, ItemIconX(item.useType, item.weaponSubType), kItemIconY, kSlotIconX,
-                       kSlotIconY + kSlotPitch * s, kIconSize, kIconSize);
+        DrawSystemCell(view, ItemIconSourceX(item.useType, item.weaponSubType), kItemIconSourceY,
+                       kSlotIconX, kSlotIconY + kSlotPitch * s, kIconSize, kIconSize);
         DrawGlyphText(view, p.t.itemNames.Row(id), p.t.itemNames.lengths[id], kSlotNameX,
                       kSlotNameY + kSlotPitch * s);
     }
@@ -165,7 +166,7 @@ void DrawEquipmentPageTexts(CMenuVqDX& view) {
         const uint32_t colour = p.t.itemCounts[l] == 0 ? kTextHidden
                                 : p.Forbidden(item)    ? kTextGrey
                                                        : kTextWhite;
-        DrawSystemCell(view, ItemIconX(item.useType, item.weaponSubType), kItemIconY,
+        DrawSystemCell(view, ItemIconSourceX(item.useType, item.weaponSubType), kItemIconSourceY,
                        kListIconX + kColumnPitch * column, kListIconY + kRowPitch * row, kIconSize,
                        kIconSize, colour);
         DrawGlyphText(view, p.t.itemNames.Row(id), p.t.itemNames.lengths[id],

@@ -140,8 +140,7 @@ int CMenuVqDX::FaceTalkPartners() {
     Facings f{};
     if (!FacingsFor(player.mapX, player.mapY, actor.mapX, actor.mapY, f)) return 1;
     player.facing = f.player;
-    const int page = mapScene->GetVariables().actorPage;
-    if (page >= 0 && page < kMapActorPageCount && actor.pages[page].facesTalker == 1)
+    if (PageInForce(actor, mapScene->GetVariables().actorPage).facesTalker == 1)
         actor.facing = f.actor;
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "menu/FieldListPage.h"
 #include "menu/FieldMenu.h"
 #include "menu/Inventory.h"
+#include "menu/ItemIcons.h"
 #include "menu/WindowProtocol.h"
 
 namespace {
@@ -186,7 +187,7 @@ void DrawItemsPageTexts(CMenuVqDX& view) {
         const int column = i % kListColumns, row = i / kListColumns;
         const ItemRecord& item = ItemAtEntry(p.t, l);
         const uint32_t colour = p.t.itemCounts[l] != 0 ? kTextWhite : kTextHidden;
-        DrawSystemCell(view, ItemIconX(item.useType, item.weaponSubType), kItemIconY,
+        DrawSystemCell(view, ItemIconSourceX(item.useType, item.weaponSubType), kItemIconSourceY,
                        kIconX + kColumnPitch * column, kIconY + kRowPitch * row, kIconSize,
                        kIconSize, colour);
         const int id = p.t.inventory[l].itemId;

@@ -11,6 +11,7 @@
 #include "menu/FieldListPage.h"
 #include "menu/FieldMagicEffects.h"
 #include "menu/FieldMenu.h"
+#include "menu/MagicIcons.h"
 #include "menu/WindowProtocol.h"
 
 namespace {

@@ -93,8 +93,5 @@ void RunQuitStep(CMenuVqDX& view) {
         for (int k = 0; k < 2; ++k)
             DrawSystemLine(view, kAnswerLines[k], kQuitBarX, y + kRowPitch * k);
     }
-    if (v.fadeLevel == kFadeFull && s.quitPending == 1) {
-        s.quitPending = 0;
-        ReturnToTitle();
-    }
+    if (v.fadeLevel == kFadeFull && s.quitPending == 1) ReturnToTitle();
 }

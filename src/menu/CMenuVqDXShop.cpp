@@ -7,6 +7,7 @@
 #include "app/System.h"
 #include "audio/CXa2.h"
 #include "data/MapSceneEntity.h"
+#include "data/SaturatingAdd.h"
 #include "menu/CMenuVqDX.h"
 #include "menu/Inventory.h"
 #include "menu/InventoryOrder.h"
@@ -129,22 +130,14 @@ Deal WorkOutDeal(const MapSceneEntity& world) {
 void CarryOut(GameTables& t, GameVariables& v, const Deal& d) {
     const int amount = d.ten ? kTen : 1;
     if (d.buying) {
-        if (d.entry >= 0) {
-            t.itemCounts[d.entry] += amount;
-        } else {
-            const int last = t.inventoryCount;
-            if (last < 0 || last >= kInventoryCapacity) return;
-            t.inventory[last].itemId = d.item;
-            t.itemCounts[last] = amount;
-            ++t.inventoryCount;
-        }
+        if (!AddToInventory(t, d.item, amount)) return;
         v.gold -= d.cost;
         return;
     }
     if (!InEntries(d.entry)) return;
     int& count = t.itemCounts[d.entry];
     if (count > 0) {
-        v.gold += d.pays;
+        v.gold = SaturatingAdd(v.gold, d.pays);
         count = d.ten ? 0 : count - 1;
     }
     if (count == 0 && Item(t, t.inventory[d.entry].itemId).useType != 0)

@@ -1,8 +1,5 @@
 #include "menu/FieldItemEffects.h"
 
-#include <cstdint>
-#include <initializer_list>
-
 #include "data/MapSceneEntity.h"
 #include "menu/MemberStatus.h"
 
@@ -19,35 +16,6 @@ void RestoreFully(CharacterRecord& c) {
     c.mp = c.maxMp;
     c.en = c.maxEn;
 }
-
-// ItemIconTable: the first matching row wins.
-struct IconRow {
-    int useLow, useHigh;
-    uint32_t subTypes;  // one bit per sub-type; 0 any
-    int x;
-};
-constexpr uint32_t kAnySubType = 0;
-constexpr uint32_t Subs(std::initializer_list<int> list) {
-    uint32_t bits = 0;
-    for (int s : list) bits |= 1u << s;
-    return bits;
-}
-constexpr IconRow kItemIcons[] = {
-    {2, 13, kAnySubType, 64},
-    {19, 20, kAnySubType, 64},
-    {14, 14, Subs({2, 3, 5, 6, 7}), 80},
-    {14, 14, Subs({8, 9}), 96},
-    {14, 14, Subs({10, 11}), 112},
-    {14, 14, Subs({12, 13}), 128},
-    {14, 14, Subs({14, 15}), 144},
-    {15, 15, Subs({1}), 160},
-    {15, 15, Subs({2}), 176},
-    {16, 16, kAnySubType, 192},
-    {17, 17, kAnySubType, 208},
-    {18, 18, kAnySubType, 224},
-    {1, 1, kAnySubType, 240},
-};
-constexpr int kOtherItemIconX = 48;
 
 }  // namespace
 
@@ -114,13 +82,4 @@ bool UseItemOnParty(MapSceneEntity& world, int useType, int power) {
         return true;
     }
     return false;
-}
-
-int ItemIconX(int useType, int subType) {
-    for (const IconRow& row : kItemIcons) {
-        if (useType < row.useLow || useType > row.useHigh) continue;
-        if (row.subTypes == kAnySubType) return row.x;
-        if (subType >= 0 && subType < 32 && (row.subTypes >> subType & 1u) != 0) return row.x;
-    }
-    return kOtherItemIconX;
 }

@@ -1,4 +1,4 @@
-// What an item does when used from the field menu, and its icon.
+// What an item does when used from the field menu.
 #pragma once
 #include "data/ItemUseType.h"
 
@@ -12,7 +12,3 @@ bool UseItemOnMember(CharacterRecord& t, int useType, int power, RollSource& dic
 // The party forms (19 and 20) over the present members; false when nobody
 // would be helped.
 bool UseItemOnParty(MapSceneEntity& world, int useType, int power);
-
-// ItemIconTable: the source x of the item's 16 x 16 icon (source y 16).
-int ItemIconX(int useType, int subType);
-constexpr int kItemIconY = 16;

@@ -1,4 +1,4 @@
-// What a spell does when cast from the field menu, and its icon.
+// What a spell does when cast from the field menu.
 #pragma once
 
 class MapSceneEntity;
@@ -27,7 +27,3 @@ bool CastOnMember(CharacterRecord& t, int kind, int power, int strength, RollSou
 bool CastOnParty(MapSceneEntity& world, int kind, int power, int strength, RollSource& dice);
 // Magic ids that always act on the whole party.
 bool IsPartyWideMagic(int magicId);
-
-// MagicIconTable: the icon index (source x = 16 x (index + 1), source y 64).
-int MagicIconIndex(int kind, int element);
-constexpr int kMagicIconY = 64;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/GameTables.h"
+#include "data/SaturatingAdd.h"
 #include "data/WorldSizes.h"
 
 namespace {
@@ -23,16 +24,16 @@ int FindInventoryEntry(const GameTables& t, int itemId) {
     return -1;
 }
 
-bool AddOneToInventory(GameTables& t, int itemId) {
+bool AddToInventory(GameTables& t, int itemId, int amount) {
     const int k = FindInventoryEntry(t, itemId);
     if (k >= 0) {
-        ++t.itemCounts[k];
+        t.itemCounts[k] = SaturatingAdd(t.itemCounts[k], amount);
         return true;
     }
     const int last = t.inventoryCount;
     if (last < 0 || last >= kInventoryCapacity) return false;
     t.inventory[last].itemId = itemId;
-    ++t.itemCounts[last];
+    t.itemCounts[last] = amount;
     ++t.inventoryCount;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "app/SceneTable.h"
 #include "battle/BattleTerms.h"
 #include "battle_scene/CMenuVqDXBtl.h"
+#include "battle_scene/PlainsBattle.h"
 #include "data/BattleMenuWords.h"
 #include "data/BattleSceneEntity.h"
 #include "data/CharacterRecord.h"
@@ -17,33 +18,16 @@ namespace {
 using testsupport::Key;
 using testsupport::Play;
 
-constexpr int kCell = 48;
-constexpr int kPlains = 900;
-constexpr int kAiling = 1;      // the second member of the new game's party
-constexpr int kAilingId = 41;   // its character
-constexpr int kPathSouth = 28;  // the plains' path from the town runs down to row 29
-constexpr int kPathNorth = 4;   // and up to the town's gate at row 1
+constexpr int kAiling = 1;     // the second member of the new game's party
+constexpr int kAilingId = 41;  // its character
 
 TEST(AilingHeroPlay, AParalysedHeroGetsNoCommandWindowAndItsTurnsPass) {
     Play play;
     play.NewGame();
     play.world().characters[kAilingId].status[kParalysis] = 1;
 
-    // South out of the town, then up and down the plains' path until a battle comes.
-    play.Hold(Key::Down).WaitUntil([&] { return play.vars().scenarioNumber == kPlains; }, 1200);
-    auto row = [&] { return play.Actor(0).mapY / kCell; };
+    ASSERT_TRUE(battletest::WalkIntoPlainsBattle(play)) << "no battle on the plains";
     auto fighting = [&] { return play.scene() == kSceneBattle; };
-    bool south = true;
-    for (int leg = 0; leg < 8 && play.Ok() && !fighting(); ++leg, south = !south) {
-        if (!south) play.Release(Key::Down).Hold(Key::Up);
-        if (south && leg > 0) play.Release(Key::Up).Hold(Key::Down);
-        play.WaitUntil(
-            [&] { return fighting() || (south ? row() >= kPathSouth : row() <= kPathNorth); },
-            2400);
-    }
-    play.Release(Key::Down).Release(Key::Up);
-    ASSERT_TRUE(play.Ok());
-    ASSERT_TRUE(fighting()) << "no battle on the plains";
 
     BattleSceneEntity& battle = *play.game->battleScene;
     BattleControl& bc = *battle.GetControl();

@@ -8,6 +8,7 @@
 #include "battle/CObjectVqDXBtl.h"
 #include "battle_scene/CMenuVqDXBtl.h"
 #include "menu/WindowProtocol.h"
+#include "render/TextureSlots.h"
 
 namespace {
 
@@ -281,6 +282,43 @@ TEST_F(BattleMenuInputTest, TheListOpensAndClosesWithTheSoundAndRefusesEveryEntr
     Frame();
     EXPECT_EQ(battlemenu::ListWindowState(menu()), kWindowOpening);
     EXPECT_EQ(sounds, before + 3);
+}
+
+TEST_F(BattleMenuInputTest, ACancelledListLetGoUnderAHeldConfirmStaysClosed) {
+    // The window frames of the battle menu, by place and size.
+    const auto frames = [this] {
+        ClearSprites();
+        CMenuVqDXBtl().DrawBattleMenu();
+        std::vector<std::vector<int>> out;
+        for (const menutest::Drawn& d : Sprites())
+            if (d.slot == texslot::kWindowSkinSlot) out.push_back({d.x, d.y, d.w, d.h});
+        return out;
+    };
+    OpenWindow();
+    cursor() = kCommandItem;
+    const std::vector<std::vector<int>> commandWindow = frames();
+    Frame(kConfirm);
+    for (int i = 0; i < 20 && battlemenu::ListWindowState(menu()) != kWindowActive; ++i) Frame();
+    ASSERT_EQ(phase(), kPhaseList);
+    const int before = sounds;
+    for (int i = 0; i < 20 && battlemenu::ListWindowState(menu()) != kWindowReleased; ++i)
+        Frame(kCancel);
+    ASSERT_EQ(battlemenu::ListWindowState(menu()), kWindowReleased);
+    EXPECT_EQ(phase(), kPhaseListCancel);
+    Frame(kCancel | kConfirm);
+    for (int i = 0; i < 12; ++i) Frame(kConfirm);
+    EXPECT_EQ(battlemenu::ListWindowState(menu()), kWindowClosed);
+    EXPECT_EQ(battlemenu::ListOpenCounter(menu()), 0);
+    Frame();
+    EXPECT_EQ(phase(), kPhaseCommand);
+    EXPECT_EQ(sounds, before + 1);  // the close only
+    EXPECT_EQ(frames(), commandWindow);
+
+    Frame(kConfirm);  // the item command again opens the list afresh, with the sound
+    EXPECT_EQ(phase(), kPhaseListPending);
+    EXPECT_EQ(battlemenu::ListWindowState(menu()), kWindowOpening);
+    EXPECT_EQ(battlemenu::ListOpenCounter(menu()), 1);
+    EXPECT_EQ(sounds, before + 2);
 }
 
 TEST_F(BattleMenuInputTest, AHeldDirectionMovesAtOnceAfter56FramesThenEveryFourth) {

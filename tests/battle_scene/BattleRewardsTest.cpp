@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battle/BattleTerms.h"
 #include "battle/BattleTestSupport.h"
 #include "battle/CObjectVqDXBtl.h"
@@ -83,6 +85,27 @@ TEST_F(BattleRewardsTest, DefeatedEnemiesGiveTheirSumsToStandingPresentMembersAn
         EXPECT_EQ(t.inventory[i].itemId, ids[i]) << i;
         EXPECT_EQ(t.itemCounts[i], counts[i]) << i;
     }
+}
+
+// Experience and gold near the largest int fill up to it and no further.
+TEST_F(BattleRewardsTest, ExperienceAndGoldStopAtTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    enemy(0).knockedOut = 1;
+    enemy(1).knockedOut = 1;  // together 16 experience and 20 gold
+    enemy(2).escaped = 1;
+    const struct {
+        int before, after;
+    } members[] = {
+        {kMax - 17, kMax - 1}, {kMax - 16, kMax}, {kMax - 15, kMax}, {kMax, kMax}, {5, 21},
+    };
+    for (int m = 0; m < kPartySlotCount; ++m) Character(m).exp = members[m].before;
+    vars().gold = kMax - 19;
+    ScriptedRolls rolls({{{0, 99, 99}, {0, 99, 99}}});
+    EndFrame(rolls);
+    for (int m = 0; m < kPartySlotCount; ++m) EXPECT_EQ(Character(m).exp, members[m].after) << m;
+    EXPECT_EQ(vars().gold, kMax);
+    EXPECT_EQ(Character(0).level, 99);  // every threshold is met
+    EXPECT_EQ(Character(4).level, 3);
 }
 
 TEST_F(BattleRewardsTest, AMissedDropRollClearsTheFlagAndAnEscapeStillPaysTheGold) {

@@ -62,7 +62,8 @@ TEST_F(BattlerSpritesTest, MemberShadowAndBodyByCellWidthRowAndKnockOut) {
     PartyBattler& m = member(1);
     const int x = m.screenX, y = m.screenY;
     std::vector<Drawn> all = Draw();
-    EXPECT_EQ(all[1], (Drawn{kSystem, x, y + 204, 192, 48, 0, 32, 64, 16, 0x7FFFFFFF, kBlendTranslucent}));
+    EXPECT_EQ(all[1],
+              (Drawn{kSystem, x, y + 204, 192, 48, 0, 32, 64, 16, 0x7FFFFFFF, kBlendTranslucent}));
     const int body = 72 + vars().partyOrder[1];
     EXPECT_EQ(OfSlot(all, body)[0], (Drawn{body, x, y, 192, 240, 0, 0, 64, 80, 0xFFFFFFFF}));
 
@@ -82,7 +83,8 @@ TEST_F(BattlerSpritesTest, MemberShadowAndBodyByCellWidthRowAndKnockOut) {
     m.knockedOut = 1;
     control().poseCellX[1] = 128;
     all = Draw();
-    EXPECT_EQ(all[1], (Drawn{kSystem, x + 48, y + 204, 240, 48, 0, 48, 80, 16, 0x7FFFFFFF, kBlendTranslucent}));
+    EXPECT_EQ(all[1], (Drawn{kSystem, x + 48, y + 204, 240, 48, 0, 48, 80, 16, 0x7FFFFFFF,
+                             kBlendTranslucent}));
     EXPECT_EQ(OfSlot(all, body)[0].w, 240);
     EXPECT_EQ(OfSlot(all, body)[0].srcW, 80);
 }
@@ -102,8 +104,8 @@ TEST_F(BattlerSpritesTest, EnemyShadowFadesWithItsColourAndFollowsItsSizeClass) 
     const std::vector<Drawn> shadows = OfSlot(all, kSystem);
     ASSERT_EQ(shadows.size(), 5u + 6u);
     const EnemyBattler& e = enemy(1);
-    EXPECT_EQ(shadows[5 + 1],
-              (Drawn{kSystem, e.screenX, e.screenY + 3 * 60, 384, 96, 0, 80, 128, 32, 0x447FFFFF, kBlendTranslucent}));
+    EXPECT_EQ(shadows[5 + 1], (Drawn{kSystem, e.screenX, e.screenY + 3 * 60, 384, 96, 0, 80, 128,
+                                     32, 0x447FFFFF, kBlendTranslucent}));
     EXPECT_EQ(shadows[5 + 0].colour, 0x7FFFFFFFu);
     EXPECT_EQ(shadows[5 + 4].colour, 0x007FFFFFu);  // an absent slot, invisible
 }
@@ -173,6 +175,36 @@ TEST_F(BattlerSpritesTest, SparkTakesNoPoseOffsetInHumanoidFormations) {
     // Sub-type 0: column 0 of the first strip, whatever the target's pose.
     EXPECT_EQ(sparks[0].srcX, 32 * 2 - 32);
     EXPECT_EQ(sparks[0].srcY, 0);
+}
+
+TEST_F(BattlerSpritesTest, OnlyAFormationEnemysTargetCursorTakesTheEnemysFlip) {
+    battlemenu::CommandOpenCounter(menu()) = 8;
+    vars().battleTargeting = 1;
+    enemy(0).targetMarked = 1;
+    enemy(0).flip = 1;
+    control().targetMarkerColour = 0xC0FFFFFF;
+    const EnemyBattler& e = enemy(0);
+    const auto after = [](const std::vector<Drawn>& all, int slot) {
+        const int i = IndexOf(all, slot);
+        return i >= 0 && i + 1 < static_cast<int>(all.size()) ? all[i + 1] : Drawn{};
+    };
+
+    std::vector<Drawn> all = Draw();
+    EXPECT_EQ(OfSlot(all, kMonsterSheet)[0].flip, 1);
+    Drawn cursor = after(all, kMonsterSheet);
+    EXPECT_EQ(cursor.slot, kSystem);
+    EXPECT_EQ(cursor.srcX, 64);
+    EXPECT_EQ(cursor.flip, 1);
+
+    vars().formationFlag[0] = 1;  // humanoid: its cursor follows its body, unflipped
+    control().actorId = kFirstEnemyId;
+    all = Draw();
+    ASSERT_EQ(OfSlot(all, kHumanoid).size(), 1u);
+    EXPECT_EQ(OfSlot(all, kHumanoid)[0].flip, 1);
+    cursor = after(all, kHumanoid);
+    EXPECT_EQ(cursor, (Drawn{kSystem, e.screenX + e.shake + 72, e.screenY + 48, 48, 48, 64, 0, 16,
+                             16, 0xC0FFFFFF, kBlendTranslucent}));
+    EXPECT_EQ(after(all, kMonsterSheet).flip, 1);  // the formation sprite keeps its flip
 }
 
 TEST_F(BattlerSpritesTest, HumanoidsStayAfterAnEnemysLastTurnEndsTheRound) {

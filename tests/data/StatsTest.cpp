@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,6 +249,28 @@ TEST_F(StatsTest, ExpToNextHasNoLevelPast99) {
     EXPECT_EQ(ExpToNext(t, 99, 5), 0);
     EXPECT_EQ(ExpToNext(t, -1, 0), 0);
     EXPECT_EQ(ExpToNext(t, -2, 0), 0);
+}
+
+// A saved game may hold any level and experience: what is still needed stays
+// within an int.
+TEST_F(StatsTest, ExpToNextOfAnyLevelAndExperienceStaysWithinAnInt) {
+    const ExpTable& t = world().GetTables().expTable;
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kTop = 10 * 99 * 99;  // the threshold of level 99
+    const struct {
+        int level, exp, need;
+    } cases[] = {
+        {98, kMin, kMax},
+        {98, kTop - kMax - 1, kMax},
+        {98, kTop - kMax, kMax},
+        {98, kTop - kMax + 1, kMax - 1},
+        {98, kMax, kTop - kMax},
+        {kMax, 0, 0},
+        {kMin, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExpToNext(t, c.level, c.exp), c.need) << c.level << ", " << c.exp;
 }
 
 TEST_F(StatsTest, ShortOrMissingBaseStatsFile) {

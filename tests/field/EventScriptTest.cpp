@@ -2,6 +2,8 @@
 // the window words the message window would leave.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "field/EventTestSupport.h"
 
 namespace {
@@ -186,6 +188,33 @@ TEST_F(EventScript, AChestRewardAddsToItsEntryOrBecomesTheLastEntry) {
     EXPECT_EQ(vars().gold, 20010);
     EXPECT_EQ(t.inventoryCount, 3);
     EXPECT_EQ(flags()[99], 1);
+}
+
+// Gold from a chest fills a purse near the largest int up to it and no further.
+TEST_F(EventScript, AChestsGoldStopsAtTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int before, after;
+    } cases[] = {
+        {kMax - 20001, kMax - 1},
+        {kMax - 20000, kMax},
+        {kMax - 19999, kMax},
+        {kMax, kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        flags()[99] = 0;
+        vars().gold = c.before;
+        Face(912, 34);  // 20000 gold
+        Page(34).eventFlag = 1;
+        PressAgainst();
+        ReleaseMessage();
+        Run();
+        CloseMessage();
+        Run();
+        EXPECT_EQ(flags()[99], 1);
+        EXPECT_EQ(vars().gold, c.after);
+    }
 }
 
 TEST_F(EventScript, AShopGreetsOpensWithItsGoodsSaysFarewellAndGreetsAgain) {

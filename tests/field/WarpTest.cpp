@@ -10,6 +10,7 @@
 #include "data/CLoadFile.h"
 #include "field/CDungeon.h"
 #include "field/EventTestSupport.h"
+#include "field/RunFieldFrame.h"
 #include "platform/WStr.h"
 #include "support/TempDir.h"
 
@@ -172,6 +173,24 @@ TEST_F(Warps, AFailedLoadShowsItsMessageThenGoesBackToTheTitle) {
     EXPECT_EQ(vars().mapPlanes.planes, nullptr);
     EXPECT_EQ(sys().runtime.currentBgm, 0);
     EXPECT_EQ(EventOneShotFlags().warp.active, 0);
+}
+
+// The field frame in which the load fails goes no further: the title starts
+// from black, with nothing of the field queued under it.
+TEST_F(Warps, AFailedLoadEndsTheFieldFrameWithTheTitleBlack) {
+    vars().partyOrder[0] = 40;
+    vars().SceneId = kSceneField;
+    vars().scenarioNumber = 900;
+    world().actors[0].stepProgress = 12;      // between cells: no turn for the player
+    EventOneShotFlags().warp = {1, 900, 33};  // the fade-out to 906 is done
+    vars().fadeLevel = 255;
+    vars().fadeOutRequest = 1;
+    EXPECT_EQ(RunFieldFrame(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(vars().SceneId, kSceneTitle);
+    EXPECT_EQ(vars().fadeLevel, 255);
+    EXPECT_EQ(vars().fadeInRequest, 1);
+    EXPECT_TRUE(Sprites().empty());
 }
 
 }  // namespace

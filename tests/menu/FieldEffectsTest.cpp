@@ -6,6 +6,8 @@
 #include "data/MapSceneEntity.h"
 #include "menu/FieldItemEffects.h"
 #include "menu/FieldMagicEffects.h"
+#include "menu/ItemIcons.h"
+#include "menu/MagicIcons.h"
 #include "support/ScriptedRolls.h"
 
 namespace {
@@ -268,7 +270,7 @@ TEST(Icons, ItemAndMagicIconTables) {
                               {15, 2, 176},  {15, 3, 48},   {16, 0, 192},  {18, 7, 224},
                               {1, 0, 240},   {0, 0, 48},    {21, 0, 48}};
     for (const ItemCase& c : items)
-        EXPECT_EQ(ItemIconX(c.useType, c.subType), c.x) << c.useType << "/" << c.subType;
+        EXPECT_EQ(ItemIconSourceX(c.useType, c.subType), c.x) << c.useType << "/" << c.subType;
     struct MagicCase {
         int kind, element, index;
     };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/MapSceneEntity.h"
+#include "data/WorldSizes.h"
 
 namespace {
 
@@ -46,13 +47,29 @@ TEST_F(InventoryTest, RemovalClosesTheGapAndLeavesTheLastPlaceEmpty) {
 
 TEST_F(InventoryTest, OneMoreStacksOnTheFirstEntryOrCountsUpANewLastOne) {
     Fill({{3, 1}, {7, 2}, {7, 5}});
-    ASSERT_TRUE(AddOneToInventory(world->tables, 7));
+    ASSERT_TRUE(AddToInventory(world->tables, 7));
     EXPECT_EQ(Entries(4), (List{{3, 1}, {7, 3}, {7, 5}, {0, 0}}));
-    ASSERT_TRUE(AddOneToInventory(world->tables, 11));
+    ASSERT_TRUE(AddToInventory(world->tables, 11));
     EXPECT_EQ(Entries(5), (List{{3, 1}, {7, 3}, {7, 5}, {11, 1}, {0, 0}}));
     EXPECT_EQ(world->tables.inventoryCount, 4);
     EXPECT_EQ(FindInventoryEntry(world->tables, 11), 3);
     EXPECT_EQ(FindInventoryEntry(world->tables, 12), -1);
+}
+
+TEST_F(InventoryTest, AGainOfSeveralCountsUpByItsAmountAndAFullInventoryTakesNoNewEntry) {
+    Fill({{3, 1}, {7, 2}});
+    world->tables.itemCounts[2] = 4;  // left in a free place by a saved game
+    ASSERT_TRUE(AddToInventory(world->tables, 7, 10));
+    ASSERT_TRUE(AddToInventory(world->tables, 11, 10));
+    EXPECT_EQ(Entries(4), (List{{3, 1}, {7, 12}, {11, 10}, {0, 0}}));
+    EXPECT_EQ(world->tables.inventoryCount, 3);
+
+    world->tables.inventoryCount = kInventoryCapacity;
+    EXPECT_FALSE(AddToInventory(world->tables, 12));
+    EXPECT_EQ(FindInventoryEntry(world->tables, 12), -1);
+    EXPECT_EQ(world->tables.inventoryCount, kInventoryCapacity);
+    ASSERT_TRUE(AddToInventory(world->tables, 3));  // a held item still stacks
+    EXPECT_EQ(Entries(1), (List{{3, 2}}));
 }
 
 TEST_F(InventoryTest, SortByItemIdMovesCountsAlongAndKeepsEqualIdsApart) {

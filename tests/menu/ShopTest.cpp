@@ -2,6 +2,8 @@
 // deals and drawing, with a small inventory, goods and item records set by hand.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -237,6 +239,32 @@ TEST_F(ShopTest, SellingTheLastOfAMiddleEntryMovesTheRestUpAndEmptiesTheFreedPla
     ASSERT_EQ(vars().shopPhase, ShopConfirm);
     Frame();
     EXPECT_EQ(AsciiAt(Sprites(), 278, 628, 8), "     100");
+}
+
+// A sale's pay fills a purse near the largest int up to it and no further.
+TEST_F(ShopTest, ASalesPayStopsAtTheLargestInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int before, after;
+    } cases[] = {
+        {kMax - 18, kMax - 1},
+        {kMax - 17, kMax},
+        {kMax - 16, kMax},
+        {kMax, kMax},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        world().menuState = {};
+        vars().shopPhase = 0;
+        vars().itemListTop = 0;
+        int held[][2] = {{kPotion, 7}};
+        Hold(held, 1);
+        vars().gold = c.before;
+        ToConfirm(1, 1);  // all seven potions, priced 5: 17 gold
+        AnswerYes();
+        EXPECT_EQ(CountOf(kPotion), 0);
+        EXPECT_EQ(vars().gold, c.after);
+    }
 }
 
 TEST_F(ShopTest, AChestAfterASaleCountsItsNewItemOnce) {

@@ -1,12 +1,13 @@
 // The sprites of a rendered frame read back from the recording device: each
-// draw as the rectangle the painter gave, with its colour and the blend state
-// the renderer chose for it.
+// draw as the rectangle the painter gave, with its colour, its flip and the
+// blend state the renderer chose for it.
 #pragma once
 #include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Gpu.h"
@@ -26,18 +27,21 @@ struct Drawn {
     int srcX, srcY, srcW, srcH;
     uint32_t colour;
     int blend = kBlendTextureAlpha;  // the blend state the renderer chose
+    int flip = 0;                    // 0 none, 1 left-right, 2 top-bottom, 3 both
 };
 
 inline bool operator==(const Drawn& a, const Drawn& b) {
     return a.slot == b.slot && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
            a.srcX == b.srcX && a.srcY == b.srcY && a.srcW == b.srcW && a.srcH == b.srcH &&
-           a.colour == b.colour && a.blend == b.blend;
+           a.colour == b.colour && a.blend == b.blend && a.flip == b.flip;
 }
 
 inline std::ostream& operator<<(std::ostream& os, const Drawn& d) {
-    return os << "{slot " << d.slot << " at " << d.x << "," << d.y << " " << d.w << "x" << d.h
-              << " src " << d.srcX << "," << d.srcY << " " << d.srcW << "x" << d.srcH << " colour "
-              << std::hex << d.colour << std::dec << " blend " << d.blend << "}";
+    os << "{slot " << d.slot << " at " << d.x << "," << d.y << " " << d.w << "x" << d.h << " src "
+       << d.srcX << "," << d.srcY << " " << d.srcW << "x" << d.srcH << " colour " << std::hex
+       << d.colour << std::dec << " blend " << d.blend;
+    if (d.flip != 0) os << " flip " << d.flip;
+    return os << "}";
 }
 
 namespace readback {
@@ -67,10 +71,23 @@ inline std::vector<Drawn> ReadBackSprites(const gpu::Recording& rec, const gpu::
         s.y = ScreenY(topLeft.y);
         s.w = ScreenX(bottomRight.x) - s.x;
         s.h = ScreenY(bottomRight.y) - s.y;
-        s.srcX = static_cast<int>(std::lround(topLeft.u * texels));
-        s.srcY = static_cast<int>(std::lround(topLeft.v * texels));
-        s.srcW = static_cast<int>(std::lround(bottomRight.u * texels)) - s.srcX;
-        s.srcH = static_cast<int>(std::lround(bottomRight.v * texels)) - s.srcY;
+        // A flipped sprite takes its texture corners the other way round.
+        int u0 = static_cast<int>(std::lround(topLeft.u * texels));
+        int v0 = static_cast<int>(std::lround(topLeft.v * texels));
+        int u1 = static_cast<int>(std::lround(bottomRight.u * texels));
+        int v1 = static_cast<int>(std::lround(bottomRight.v * texels));
+        if (u0 > u1) {
+            std::swap(u0, u1);
+            s.flip |= 1;
+        }
+        if (v0 > v1) {
+            std::swap(v0, v1);
+            s.flip |= 2;
+        }
+        s.srcX = u0;
+        s.srcY = v0;
+        s.srcW = u1 - u0;
+        s.srcH = v1 - v0;
         s.colour = Channel(topLeft.a) << 24 | Channel(topLeft.r) << 16 | Channel(topLeft.g) << 8 |
                    Channel(topLeft.b);
         s.blend = d.blendState;
