@@ -2,7 +2,8 @@
 // bounds and give back what was read, and a slot that passes the check must
 // apply to the live state without undefined behaviour. An applied slot is then
 // played as a continue goes on: its statistics derived, one field frame on a
-// small map, and one battle round against three monsters.
+// small map, and one battle round against three monsters (with the rewards
+// when the party wins in it).
 #include <png.h>
 
 #include <cstdint>
@@ -32,7 +33,7 @@ namespace {
 constexpr int kMapColumns = 40;
 constexpr int kMapRows = 30;
 constexpr int kPlaneCount = 19;
-constexpr int kRoundFrames = 3000;  // far more than one round takes
+constexpr int kBattleFrames = 6000;  // far more than a round and the result pages take
 constexpr int kLeaderSheetsFirst = 24;
 constexpr int kCharacters = 48;
 
@@ -55,6 +56,17 @@ void WriteBlankSheet(const std::string& file) {
     std::fclose(f);
 }
 
+// Dice that differ from one call to the next and start over with each input.
+struct CountedRolls final : RollFactory {
+    std::unique_ptr<RollSource> Make() override { return MakeSeededRolls(next++); }
+    uint32_t next = 0;
+};
+
+CountedRolls& Rolls() {
+    static CountedRolls rolls;
+    return rolls;
+}
+
 // The program's Game on the recording device, every texture slot filled and
 // sound off, its data folder holding the leaders' map sheets.
 Game& FuzzGame(const fuzzfiles::Folder& folder) {
@@ -62,13 +74,7 @@ Game& FuzzGame(const fuzzfiles::Folder& folder) {
     static Game* const game = [&] {
         Game* g = new Game();
         theGame = g;
-        static RollFactory* const rolls = [] {
-            struct Fixed final : RollFactory {
-                std::unique_ptr<RollSource> Make() override { return MakeSeededRolls(1); }
-            };
-            return new Fixed();
-        }();
-        g->rolls = rolls;
+        g->rolls = &Rolls();
         g->graphics->AttachGame();
         g->graphics->UseDevice(gpu::MakeRecordingDevice(&recording));
         if (g->graphics->InitDevice() != 1) std::abort();
@@ -92,7 +98,9 @@ void UseSmallMap(MapSceneEntity& world) {
 }
 
 // The save is played on: a field frame, then a random battle in formation 0
-// until its first round has run, the first command confirmed for every member.
+// for its first round and, when that round decides it, on to its end with the
+// rewards; the first command is confirmed for every member, and so is every
+// result page.
 void PlayOn(Game& game) {
     MapSceneEntity& world = *game.mapScene;
     GameVariables& v = world.GetVariables();
@@ -110,12 +118,13 @@ void PlayOn(Game& game) {
     v.randomBattle = 1;
     v.battleFormation = 0;
     for (int e = 0; e < 3; ++e) v.EncounterFormation[0][e] = e + 1;
-    bool roundRan = false;
-    for (int frame = 0; frame < kRoundFrames && v.SceneId == kSceneBattle; ++frame) {
+    int roundsStarted = 0;
+    bool running = false;
+    for (int frame = 0; frame < kBattleFrames && v.SceneId == kSceneBattle; ++frame) {
         game.system->input.buttons = frame % 2 == 0 ? kConfirmButton : 0;
         RunBattleFrame();
-        if (v.battleRoundRunning == 1) roundRan = true;
-        if (roundRan && v.battleRoundRunning == 0) break;
+        if (v.battleRoundRunning == 1 && !running && ++roundsStarted == 2) break;
+        running = v.battleRoundRunning == 1;
     }
     game.system->input.buttons = 0;
 }
@@ -128,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapSceneEntity& world = *game.mapScene;
     world.FreeMapPlanes();
     world.ResetForTitle();
+    Rolls().next = 0;
     std::vector<unsigned char> file(savefile::kFileBytes, 0);
     std::memcpy(file.data(), data, size < file.size() ? size : file.size());
     SaveSlotImage& image = world.saveSlots[0];
