@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "data/ScenarioFiles.h"
 #include "data/WorldSizes.h"
@@ -56,6 +57,10 @@ static_assert(kLearnedMagicAt + 4 * kSavedLearnedMagic == 550);
 static_assert(kEventFlagsAt + 4 * kEventFlagCount <= kFileBytes);
 
 constexpr int kMaxSavedLevel = 99;
+// The game floors HP, EN and MP at 0 and keeps them to their maxima, of which
+// the largest any character reaches is HP with growth 255 at level 99; a pool
+// outside that would overflow the battle's sums with it.
+constexpr int kMaxSavedPool = 4 * 255 * kMaxSavedLevel;
 
 int Get32(const unsigned char* p) {
     return static_cast<int>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -132,6 +137,8 @@ bool IsValidCharacter(const SavedCharacter& c) {
     const int lastItem = kItemCount - 1;
     const int lastMagic = kMagicCount - 1;
     if (c.level > kMaxSavedLevel) return false;
+    for (int pool : {c.hp, c.en, c.mp})
+        if (!InRange(pool, 0, kMaxSavedPool)) return false;
     if (!IsFlag(c.backRow)) return false;
     for (uint8_t f : c.status)
         if (!IsFlag(f)) return false;

@@ -251,6 +251,17 @@ TEST_F(SaveFileTest, CorruptedSlotsAreEmptyWithoutAMessage) {
     EXPECT_EQ(world().GetVariables().gold, 17);
 }
 
+TEST_F(SaveFileTest, PoolsMayReachTheLargestHp) {
+    auto file = FillLiveState();
+    for (size_t pool : {9, 13, 17}) Put32(file, 608 * 44 + pool, 4 * 255 * 99);
+    dir.Write("save0003.dat", file);
+    CLoadFile files = Files();
+    ASSERT_TRUE(files.ReadSaveFile(Path("save0003.dat"), 2));
+    ASSERT_TRUE(files.ApplySaveSlot(2));
+    EXPECT_EQ(world().characters[44].hp, 100980);
+    EXPECT_EQ(world().characters[44].mp, 100980);
+}
+
 TEST_F(SaveFileTest, ThePlayersCellMayLieAnywhereInTheLargestMap) {
     auto file = FillLiveState();
     Put32(file, 30707, 4095);

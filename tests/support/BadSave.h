@@ -35,6 +35,12 @@ inline const std::vector<Field>& Fields() {
         {"learn cursor", kCharacter44 + 58, 121, false},
         {"learned base", kCharacter44 + 62, static_cast<uint32_t>(-1), false},
         {"level of character 3", 608 * 3, 100, true},
+        // Pools lie between 0 and the largest HP, 4 x growth 255 x level 99.
+        {"negative HP", kCharacter44 + 9, static_cast<uint32_t>(-1), false},
+        {"HP far below 0 of character 0", 9, 0x80000002, false},
+        {"HP past the largest", kCharacter44 + 9, 100981, false},
+        {"negative EN", kCharacter44 + 13, static_cast<uint32_t>(-5), false},
+        {"MP past the largest", kCharacter44 + 17, 0x7FFFFFFF, false},
         // The flags take 0 and 1 only.
         {"back row 2", kCharacter44 + 57, 2, true},
         {"back row 200", kCharacter44 + 57, 200, true},
