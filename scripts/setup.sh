@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine is missing, then configures and builds.
 # Usage: scripts/setup.sh BUILD_DIR [extra cmake arguments...]
+# SETUP_EXTRA_PACKAGES names further packages the build needs (space-separated).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=$1
@@ -9,6 +10,8 @@ shift
 packages=(libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgl-dev libfreetype-dev
   fonts-vlgothic libopenal-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev xvfb xauth
   libfontconfig-dev libx11-dev cmake g++ pkg-config libgtest-dev libbenchmark-dev)
+read -ra extra <<<"${SETUP_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -26,9 +26,10 @@ void DeriveLevelValues(CharacterRecord& c) {
 }
 
 void DeriveAttackDefence(CharacterRecord& c, const GameTables& tables) {
-    c.attack = c.levelAttack + Power(tables, c.weapon);
+    // An item's power is any 32-bit number of the item file.
+    c.attack = SaturatingAdd(c.levelAttack, Power(tables, c.weapon));
     c.defence = c.levelVitality;
-    for (int piece : c.armour) c.defence += Power(tables, piece);
+    for (int piece : c.armour) c.defence = SaturatingAdd(c.defence, Power(tables, piece));
 }
 
 void DeriveStats(CharacterRecord& c, const GameTables& tables) {

@@ -18,6 +18,7 @@
 #include "data/DataPath.h"
 #include "data/GlyphRanges.h"
 #include "data/GraphicsListFiles.h"
+#include "data/ItemMagicRecords.h"
 #include "data/MapSceneEntity.h"
 #include "data/MonsterTables.h"
 #include "data/SoundEffectsAhead.h"
@@ -27,58 +28,9 @@
 
 namespace {
 
-constexpr size_t kWorkBufferBytes = 524288;
-constexpr size_t kRecordTableOffset = 64;  // bytes 0..63 of the item and magic files are not read
-constexpr size_t kRecordBytes = 256;
-
-// Item record bytes and the ints they go to.
-constexpr int kItemByteFieldsFirst = 1;  // bytes 0..10 -> ints 1..11
-constexpr int kItemByteFieldsCount = 11;
-constexpr size_t kItemPowerOffset = 16;  // int 12
-constexpr size_t kItemPriceOffset = 20;  // int 13
-constexpr size_t kItemFlagsOffset = 32;  // bytes 32..79 -> ints 14..61
-constexpr int kItemFlagsFirst = 14;
-constexpr int kItemFlagsCount = 48;
-constexpr int kMagicByteFieldsCount = 6;  // bytes 0..5 -> ints 1..6
-
 constexpr char16_t kGraphicsListFailed[] = u"失敗しました。1";
 constexpr char16_t kScenarioListFailed[] = u"失敗しました。2";
 constexpr char16_t kSharedListFailed[] = u"失敗しました。3";
-
-int32_t ReadLe32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
-
-bool ReadBinary(CLoadFile& files, const System& sys, std::u16string_view name,
-                std::vector<uint8_t>& work) {
-    std::fill(work.begin(), work.end(), 0);
-    DataPath path(sys, name);
-    return path.ok && files.ReadFileBytes(path.View(), work.data(), work.size());
-}
-
-void FillItems(GameTables& t, const std::vector<uint8_t>& work) {
-    for (int i = 0; i < kItemCount; ++i) {
-        const uint8_t* rec = work.data() + kRecordTableOffset + kRecordBytes * i;
-        int* ints = t.items[i].Ints();
-        ints[0] = i;
-        for (int b = 0; b < kItemByteFieldsCount; ++b) ints[kItemByteFieldsFirst + b] = rec[b];
-        t.items[i].power = ReadLe32(rec + kItemPowerOffset);
-        t.items[i].price = ReadLe32(rec + kItemPriceOffset);
-        for (int b = 0; b < kItemFlagsCount; ++b)
-            ints[kItemFlagsFirst + b] = rec[kItemFlagsOffset + b];
-    }
-}
-
-void FillMagic(GameTables& t, const std::vector<uint8_t>& work) {
-    for (int i = 0; i < kMagicCount; ++i) {
-        const uint8_t* rec = work.data() + kRecordTableOffset + kRecordBytes * i;
-        int* ints = t.magic[i].Ints();
-        ints[0] = i;
-        for (int b = 0; b < kMagicByteFieldsCount; ++b) ints[1 + b] = rec[b];
-    }
-}
 
 void BuildExpTable(ExpTable& e) {
     int sum = 0;
@@ -183,13 +135,9 @@ int Game::LoadGameData() {
     MapSceneEntity& world = *mapScene;
     GameTables& tables = world.GetTables();
     CLoadFile files(system, mapScene);
-    std::vector<uint8_t> work(kWorkBufferBytes);
 
     BuildTrigTables(world.GetSceneTables());
-    if (!ReadBinary(files, sys, u"sys\\item0003.dat", work)) return false;
-    FillItems(tables, work);
-    if (!ReadBinary(files, sys, u"sys\\magi0001.dat", work)) return false;
-    FillMagic(tables, work);
+    if (!LoadItemAndMagicRecords(files, sys, tables)) return false;
     BuildExpTable(tables.expTable);
 
     if (!ReadText(sys, files, u"sys\\item0001.txt", &CLoadFile::ReadItemDescriptions)) return false;

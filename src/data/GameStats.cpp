@@ -34,6 +34,10 @@ enum BaseStat {
 };
 static_assert(kStatCriticalRate == 15);
 
+// A save keeps the low byte of a growth value, so a larger one would not
+// survive a save and continue; held to a byte, growth x level x 4 always fits.
+constexpr int kMaxGrowth = 255;
+
 // An id past the item table equips nothing: the statistics index the table
 // with it, and a save holding it would be refused.
 int EquippedItem(int id) {
@@ -64,7 +68,8 @@ bool Game::LoadBaseStats() {
         // The next level's threshold exists only up to level 99.
         c.level = std::clamp(p[kStatLevel], 0, kMaxLevel);
         c.exp = p[kStatExp];
-        for (int g = 0; g < kGrowthCount; ++g) c.growth[g] = p[kStatGrowth0 + g];
+        for (int g = 0; g < kGrowthCount; ++g)
+            c.growth[g] = std::clamp(p[kStatGrowth0 + g], 0, kMaxGrowth);
         c.weapon = EquippedItem(p[kStatWeapon]);
         for (int a = 0; a < kArmourSlots; ++a) c.armour[a] = EquippedItem(p[kStatArmour0 + a]);
         c.evasion = p[kStatEvasion];

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "data/ScenarioFiles.h"
 #include "data/WorldSizes.h"
@@ -56,6 +57,10 @@ static_assert(kLearnedMagicAt + 4 * kSavedLearnedMagic == 550);
 static_assert(kEventFlagsAt + 4 * kEventFlagCount <= kFileBytes);
 
 constexpr int kMaxSavedLevel = 99;
+// The game floors HP, EN and MP at 0 and keeps them to their maxima, of which
+// the largest any character reaches is HP with growth 255 at level 99; a pool
+// outside that would overflow the battle's sums with it.
+constexpr int kMaxSavedPool = 4 * 255 * kMaxSavedLevel;
 
 int Get32(const unsigned char* p) {
     return static_cast<int>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -72,6 +77,12 @@ void Put32(unsigned char* p, int value) {
 
 bool InRange(int v, int first, int last) {
     return v >= first && v <= last;
+}
+
+// The row, status and absent bytes are flags: other values would place and
+// treat a member as no rule of the game does.
+bool IsFlag(uint8_t b) {
+    return b <= 1;
 }
 
 void UnpackCharacter(const unsigned char* b, SavedCharacter& c) {
@@ -126,6 +137,11 @@ bool IsValidCharacter(const SavedCharacter& c) {
     const int lastItem = kItemCount - 1;
     const int lastMagic = kMagicCount - 1;
     if (c.level > kMaxSavedLevel) return false;
+    for (int pool : {c.hp, c.en, c.mp})
+        if (!InRange(pool, 0, kMaxSavedPool)) return false;
+    if (!IsFlag(c.backRow)) return false;
+    for (uint8_t f : c.status)
+        if (!IsFlag(f)) return false;
     if (!InRange(c.weapon, 0, lastItem)) return false;
     for (int a : c.armour)
         if (!InRange(a, 0, lastItem)) return false;
@@ -189,6 +205,8 @@ bool IsValid(const SaveSlotImage& image) {
         if (!InRange(id, 0, kItemCount - 1)) return false;
     for (uint8_t id : image.partyOrder)
         if (id >= kCharacterCount) return false;
+    for (uint8_t a : image.absent)
+        if (!IsFlag(a)) return false;
     // A cell of the largest map the loader takes; applying it multiplies by 48.
     if (!InRange(image.playerColumn, 0, scenariofile::kMaxMapColumns - 1) ||
         !InRange(image.playerRow, 0, scenariofile::kMaxMapRows - 1))

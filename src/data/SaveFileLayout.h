@@ -13,8 +13,10 @@ void Unpack(const unsigned char* file, SaveSlotImage& image);
 // Packs the image at the file's offsets, the event flags last; the rest stays
 // as the buffer held it.
 void Pack(const SaveSlotImage& image, unsigned char* file);
-// True when every id, count and party byte lies inside the tables it indexes
-// and the player's cell lies inside the largest map.
+// True when every id, count and party byte lies inside the tables it indexes,
+// the HP, EN and MP lie between 0 and the largest maximum a character can
+// have, the row, status and absent bytes are 0 or 1 and the player's cell
+// lies inside the largest map.
 bool IsValid(const SaveSlotImage& image);
 // True for an image that was cleared, not read from a file.
 bool IsEmpty(const SaveSlotImage& image);

@@ -13,6 +13,7 @@
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
+#include "support/BadSave.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 
@@ -228,40 +229,11 @@ TEST_F(SaveFileTest, ShortFilesReadAsZerosAndMissingOnesAreReported) {
 
 TEST_F(SaveFileTest, CorruptedSlotsAreEmptyWithoutAMessage) {
     const auto good = FillLiveState();
-    struct Corruption {
-        const char* what;
-        size_t at;
-        uint32_t value;
-        bool byte;
-    };
-    const size_t b = 608 * 44;
-    const Corruption cases[] = {
-        {"party byte", 30715 + 2, 48, true},
-        {"entry count", 30699, 304, false},
-        {"negative entry count", 30699, static_cast<uint32_t>(-1), false},
-        {"item id", 29184 + 4 * 7, 304, false},
-        {"negative item id", 29184, static_cast<uint32_t>(-1), false},
-        {"weapon", b + 37, 304, false},
-        {"armour", b + 41 + 12, static_cast<uint32_t>(-3), false},
-        {"learned magic id", b + 70 + 4 * 100, 121, false},
-        {"learned count", b + 66, 121, false},
-        {"learn cursor", b + 58, 121, false},
-        {"learned base", b + 62, static_cast<uint32_t>(-1), false},
-        {"level", 608 * 3, 100, true},
-        // The cell is multiplied by 48 when applied: past the largest map it is refused.
-        {"column past the largest map", 30707, 4096, false},
-        {"negative column", 30707, static_cast<uint32_t>(-1), false},
-        {"row past the largest map", 30711, 4096, false},
-        {"overflowing row", 30711, 0x7FFFFFFF, false},
-    };
     dir.Write("save0001.dat", good);
     CLoadFile files = Files();
-    for (const Corruption& k : cases) {
+    for (const badsave::Field& k : badsave::Fields()) {
         auto bad = good;
-        if (k.byte)
-            bad[k.at] = static_cast<unsigned char>(k.value);
-        else
-            Put32(bad, k.at, k.value);
+        badsave::Put(bad, k);
         dir.Write("save0002.dat", bad);
         world().saveSlots[1].gold = 5;
         EXPECT_FALSE(files.ReadSaveFile(Path("save0002.dat"), 1)) << k.what;
@@ -277,6 +249,17 @@ TEST_F(SaveFileTest, CorruptedSlotsAreEmptyWithoutAMessage) {
     world().saveSlots[0].partyOrder[0] = 200;
     EXPECT_FALSE(files.ApplySaveSlot(0));
     EXPECT_EQ(world().GetVariables().gold, 17);
+}
+
+TEST_F(SaveFileTest, PoolsMayReachTheLargestHp) {
+    auto file = FillLiveState();
+    for (size_t pool : {9, 13, 17}) Put32(file, 608 * 44 + pool, 4 * 255 * 99);
+    dir.Write("save0003.dat", file);
+    CLoadFile files = Files();
+    ASSERT_TRUE(files.ReadSaveFile(Path("save0003.dat"), 2));
+    ASSERT_TRUE(files.ApplySaveSlot(2));
+    EXPECT_EQ(world().characters[44].hp, 100980);
+    EXPECT_EQ(world().characters[44].mp, 100980);
 }
 
 TEST_F(SaveFileTest, ThePlayersCellMayLieAnywhereInTheLargestMap) {

@@ -202,6 +202,47 @@ TEST_F(StatsTest, EquipmentIdsPastTheItemTableEquipNothing) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(StatsTest, ExtremeBaseStatsAndItemPowersStayInsideTheIntRange) {
+    constexpr int kMax = 0x7FFFFFFF, kMin = -kMax - 1;
+    GameTables& t = world().GetTables();
+    t.items[20].power = kMax;
+    t.items[21].power = kMin;
+    t.items[22].power = kMax - 5;
+    struct Case {
+        int id;
+        std::vector<int> values;  // level, exp, growth 0..3, weapon, armour 1..4
+        int growth[4], attack, defence, maxHp, expToNext;
+    };
+    const Case cases[] = {
+        // Growth past a byte is held at 255, below 0 at 0.
+        {40,
+         {99, 0, kMax, 300, kMin, -1, 0, 0, 0, 0, 0},
+         {255, 255, 0, 0},
+         255 * 99 + 5,
+         4 * 5,
+         0,
+         0},
+        // Attack and defence stop at the ends of the int range.
+        {41, {1, 0, 9, 0, 9, 0, 20, 22, 22, 0, 0}, {9, 0, 9, 0}, kMax, kMax, 36, 40},
+        {42, {1, 0, 0, 0, 0, 0, 21, 21, 21, 21, 21}, {0, 0, 0, 0}, kMin, kMin, 0, 40},
+        // Experience far below the next level: expToNext stops at the largest int.
+        {43, {1, kMin, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, 5, 4 * 5, 0, kMax},
+        {44, {1, kMax, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, 5, 4 * 5, 0, 40 - kMax},
+    };
+    std::vector<std::pair<int, std::vector<int>>> records;
+    for (const Case& k : cases) records.push_back({k.id, k.values});
+    WriteStats(records);
+    ASSERT_TRUE(game->LoadBaseStats());
+    for (const Case& k : cases) {
+        const CharacterRecord& c = world().characters[k.id];
+        for (int g = 0; g < 4; ++g) EXPECT_EQ(c.growth[g], k.growth[g]) << k.id << " " << g;
+        EXPECT_EQ(c.attack, k.attack) << k.id;
+        EXPECT_EQ(c.defence, k.defence) << k.id;
+        EXPECT_EQ(c.maxHp, k.maxHp) << k.id;
+        EXPECT_EQ(c.expToNext, k.expToNext) << k.id;
+    }
+}
+
 TEST_F(StatsTest, ExpToNextHasNoLevelPast99) {
     const ExpTable& t = world().GetTables().expTable;
     EXPECT_EQ(ExpToNext(t, 98, 0), 10 * 99 * 99);
