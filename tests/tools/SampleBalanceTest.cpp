@@ -26,9 +26,11 @@
 #include "datagen/Script.h"
 #include "support/GameFixture.h"
 #include "support/ScriptedRolls.h"
+#include "tools/BalanceTable.h"
 #include "tools/DataFolder.h"
 
 using namespace datafolder;
+using namespace balancetable;
 
 namespace {
 
@@ -46,48 +48,6 @@ constexpr int kStrikePhase = 4;
 constexpr int kStrikeAppliedPhase = 5;
 constexpr int kMagicAppliedPhase = 0;
 constexpr int kFirstBattleFrame = 1;
-
-struct Member {
-    int id;
-    int gear[5];  // weapon, shield, head, body, arms
-};
-
-struct Line {
-    bool boss;
-    std::vector<int> areas;  // a boss line: its formation
-    int level;
-    std::vector<Member> party;
-    std::string text;
-};
-
-std::vector<Line> ReadBalance() {
-    std::vector<Line> out;
-    std::ifstream in(kWorld / "tables/balance.txt");
-    for (std::string s; std::getline(in, s);) {
-        if (s.empty() || s[0] == '#') continue;
-        Line l{};
-        l.text = s;
-        std::vector<std::string> f;
-        std::stringstream ss(s);
-        for (std::string part; std::getline(ss, part, '|');) f.push_back(part);
-        std::istringstream head(f.at(0));
-        std::string key;
-        head >> key;
-        l.boss = key == "boss";
-        for (int a; head >> a;) l.areas.push_back(a);
-        l.level = std::stoi(f.at(1));
-        for (size_t k = 2; k < f.size(); ++k) {
-            Member m{};
-            char colon;
-            std::istringstream mi(f[k]);
-            mi >> m.id >> colon;
-            for (int& g : m.gear) mi >> g;
-            l.party.push_back(m);
-        }
-        out.push_back(l);
-    }
-    return out;
-}
 
 // Every draw at the top of its range: no added ailment lands on anyone (a chance is a
 // roll below it), so an applied number is the damage alone.

@@ -11,6 +11,7 @@
 #include "data/CharacterStats.h"
 #include "data/MapSceneEntity.h"
 #include "support/PlayRoute.h"
+#include "tools/BalanceTable.h"
 
 namespace {
 
@@ -63,10 +64,20 @@ void OpenChests(Play& play, Route& route, const std::vector<Chest>& chests) {
 }
 
 // The party as a player brings it to a stage of the story: every hero at
-// `level` at least, healed. The battles on the way are fought on confirm alone,
-// so the party needs the levels the stage is balanced for.
+// `level` at least, in the gear the balance target gives it at the first stage
+// of that level or above, healed. The battles on the way are fought on confirm
+// alone, so the party needs the levels and gear the stage is balanced for.
 void TrainParty(Play& play, int level) {
     MapSceneEntity& world = play.world();
+    for (const balancetable::Line& l : balancetable::ReadBalance()) {
+        if (l.boss || l.level < level) continue;
+        for (const balancetable::Member& m : l.party) {
+            CharacterRecord& c = world.characters[m.id];
+            c.weapon = m.gear[0];
+            for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
+        }
+        break;
+    }
     for (int id = kFirstHero; id <= kLastHero; ++id) {
         CharacterRecord& c = world.characters[id];
         if (c.level < level) {
