@@ -1,4 +1,5 @@
-// The sample world's balance target (world/tables/balance.txt): its stage and boss lines.
+// The sample world's balance target (world/tables/balance.txt): its stage and boss lines, and
+// the figures and carried items the measured battles are held to.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,26 @@ inline std::vector<Line> ReadBalance() {
             l.party.push_back(m);
         }
         out.push_back(l);
+    }
+    return out;
+}
+
+// The figures the measured battles are held to ("figure NAME | n | ..."), and the items the
+// party carries into a boss ("carry FORMATION | item count | ...").
+inline std::map<std::string, std::vector<int>> ReadFigures() {
+    std::map<std::string, std::vector<int>> out;
+    std::ifstream in(File());
+    for (std::string s; std::getline(in, s);) {
+        std::istringstream ss(s);
+        std::string key, name;
+        ss >> key >> name;
+        if (key != "figure" && key != "carry") continue;
+        if (key == "carry") name = "carry " + name;
+        std::vector<int>& v = out[name];
+        for (std::string part; std::getline(ss, part, '|');) {
+            std::istringstream ns(part);
+            for (int n; ns >> n;) v.push_back(n);
+        }
     }
     return out;
 }

@@ -1,10 +1,14 @@
 // The sample world played as a player would, from a new game: every area
 // entered and left with its arrival cell checked, the people talked to, the
-// chests opened, a rest at the inn, a purchase, the story choice, and both
-// bosses reached and refused. Random battles that start on the way are fought
-// with confirm alone. One test per stretch of the story, each from a new game.
+// chests opened, a rest at the inn, purchases, the story choice, the first boss
+// beaten and the story ended at the mayor's, and the second boss reached and
+// refused. Every battle on the way is fought by the route's care policy through
+// the battle menu (support/BattlePolicy.h): strike; heal a member under a third
+// of its HP; revive the fallen; cure Poison and Paralysis. One test per stretch
+// of the story, each from a new game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "app/SceneTable.h"
@@ -65,8 +69,8 @@ void OpenChests(Play& play, Route& route, const std::vector<Chest>& chests) {
 
 // The party as a player brings it to a stage of the story: every hero at
 // `level` at least, in the gear the balance target gives it at the first stage
-// of that level or above, healed. The battles on the way are fought on confirm
-// alone, so the party needs the levels and gear the stage is balanced for.
+// of that level or above, healed: the stage is balanced for those levels and
+// that gear.
 void TrainParty(Play& play, int level) {
     MapSceneEntity& world = play.world();
     for (const balancetable::Line& l : balancetable::ReadBalance()) {
@@ -93,16 +97,44 @@ void TrainParty(Play& play, int level) {
     }
 }
 
+// The party in the gear the balance target gives it for the boss of `formation`.
+void DressForBoss(Play& play, int formation) {
+    for (const balancetable::Line& l : balancetable::ReadBalance()) {
+        if (!l.boss || l.areas.at(0) != formation) continue;
+        for (const balancetable::Member& m : l.party) {
+            CharacterRecord& c = play.world().characters[m.id];
+            c.weapon = m.gear[0];
+            for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
+            DeriveStats(c, play.world().GetTables());
+        }
+    }
+}
+
 // The two strangers of the caves join, as the story choice brings them.
 void JoinTheStrangers(Play& play) {
     for (int slot = 0; slot < kPartySlots; ++slot)
         play.vars().absent[play.vars().partyOrder[slot]] = 0;
 }
 
-// From a new game in the town to the plains north of it, the way every other
-// stretch starts.
+// The item shop's goods, by row.
+constexpr int kHerbRow = 0, kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
+
+// Supplies for the road from the item shop, one purchase at a time: the battles
+// are fought with care and the party heals and revives with them.
+void BuySupplies(Route& route) {
+    route.Warp(50, 907, {11, 26});
+    std::vector<int> rows(4, kBreadRow);
+    rows.insert(rows.end(), 4, kHighHerbRow);
+    rows.insert(rows.end(), 6, kReviveRow);
+    for (int row : rows) EXPECT_EQ(route.Shop(32, row), Shown({5, 4}));
+    route.Warp(33, 901, {20, 49});
+}
+
+// From a new game in the town, supplied, to the plains north of it, the way
+// every other stretch starts.
 void ToThePlains(Play& play, Route& route) {
     play.NewGame();
+    BuySupplies(route);
     route.Warp(40, 900, {22, 2});
 }
 
@@ -170,13 +202,13 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     OpenChests(play, route, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
     route.Warp(35, 911, {8, 12});
     TrainParty(play, 10);
-    OpenChests(play, route, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
     EXPECT_EQ(route.Talk(2), Shown({91}));
     // The two strangers join: both their heroes are in the party after it.
     EXPECT_EQ(route.Talk(1, {1}), Shown({92, 93, 94}));
     EXPECT_EQ(Flag(play, 22), 1);
     for (int slot = 0; slot < kPartySlots; ++slot)
         EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
+    OpenChests(play, route, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
     route.Warp(33, 912, {60, 53});
     TrainParty(play, 13);
     OpenChests(play, route, {{34, 99, 74, 0, 20000}, {35, 98, 75, 87, 0}});
@@ -214,6 +246,35 @@ TEST(SamplePlayThrough, BackFromTheCavesToTheTownsNewWares) {
     EXPECT_EQ(route.Shop(36, -1), Shown({3, 4}));
     EXPECT_TRUE(route.Ok());
     EXPECT_TRUE(play.boxes.empty());
+}
+
+// Where the caves end, the story choice taken: the cave's monster challenged
+// and beaten with care, then all the way back to the town, the mayor's
+// farewell, the ending picture and the title.
+TEST(SamplePlayThrough, TheFirstBossBeatenAndTheStoryEnded) {
+    Play play;
+    Route route(play);
+    play.NewGame();
+    BuySupplies(route);
+    play.vars().EventFlagTable[22] = 1;
+    JoinTheStrangers(play);
+    TrainParty(play, 15);
+    DressForBoss(play, 80);
+    play.SetDown(913, 60 * kCell, 53 * kCell);
+    EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
+    EXPECT_EQ(Flag(play, 19), 1) << "the boss's story flag";
+    EXPECT_EQ(CountOf(play, 147), 1) << "the boss's reward";
+    route.Warp(32, 912, {19, 28});
+    route.Warp(32, 911, {55, 45});
+    route.Warp(32, 910, {8, 18});
+    route.Warp(32, 906, {22, 5});
+    route.Warp(32, 900, {78, 2});
+    route.Warp(38, 901, {46, 61});
+    EXPECT_TRUE(route.TalkToTheEnd(9)) << "the ending picture";
+    EXPECT_EQ(play.scene(), kSceneTitle);
+    EXPECT_TRUE(route.Ok());
+    EXPECT_TRUE(play.boxes.empty());
+    std::printf("the story path took %d frames (%d battles)\n", play.frames(), route.battles());
 }
 
 TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
