@@ -67,12 +67,25 @@ void OpenChests(Play& play, Route& route, const std::vector<Chest>& chests) {
     }
 }
 
+// How far from the target the level the route's own battles brought a hero to
+// may lie.
+constexpr int kLevelLeeway = 3;
+
 // The party as a player brings it to a stage of the story: every hero at
 // `level` at least, in the gear the balance target gives it at the first stage
 // of that level or above, healed: the stage is balanced for those levels and
-// that gear.
-void TrainParty(Play& play, int level) {
+// that gear. Where the stretch got here by the route from the previous stage,
+// the level its battles brought each present hero to lies within the leeway.
+enum class Came { kByTheRoute, kSetDown };
+void TrainParty(Play& play, int level, Came came = Came::kByTheRoute) {
     MapSceneEntity& world = play.world();
+    if (came == Came::kByTheRoute)
+        for (int slot = 0; slot < kPartySlots; ++slot) {
+            const int id = play.vars().partyOrder[slot];
+            if (id < kFirstHero || id > kLastHero || play.vars().absent[id]) continue;
+            EXPECT_NEAR(world.characters[id].level, level, kLevelLeeway)
+                << "hero " << id << " before the stage of level " << level;
+        }
     for (const balancetable::Line& l : balancetable::ReadBalance()) {
         if (l.boss || l.level < level) continue;
         for (const balancetable::Member& m : l.party) {
@@ -232,7 +245,7 @@ TEST(SamplePlayThrough, BackFromTheCavesToTheTownsNewWares) {
     play.NewGame();
     play.vars().EventFlagTable[22] = 1;
     JoinTheStrangers(play);
-    TrainParty(play, 15);
+    TrainParty(play, 15, Came::kSetDown);
     play.SetDown(913, 60 * kCell, 53 * kCell);
     route.Warp(32, 912, {19, 28});
     route.Warp(32, 911, {55, 45});
@@ -258,7 +271,7 @@ TEST(SamplePlayThrough, TheFirstBossBeatenAndTheStoryEnded) {
     BuySupplies(route);
     play.vars().EventFlagTable[22] = 1;
     JoinTheStrangers(play);
-    TrainParty(play, 15);
+    TrainParty(play, 15, Came::kSetDown);
     DressForBoss(play, 80);
     play.SetDown(913, 60 * kCell, 53 * kCell);
     EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
@@ -285,7 +298,7 @@ TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     route.Warp(43, 917, {44, 20});
     route.Warp(34, 914, {2, 8});
     EXPECT_EQ(play.Actor(0).facing, kFacingDown);
-    TrainParty(play, 14);
+    TrainParty(play, 14, Came::kSetDown);  // the side path, from a new game
     OpenChests(play, route, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
     route.Warp(33, 915, {60, 51});
     TrainParty(play, 17);
@@ -300,13 +313,31 @@ TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     EXPECT_GT(route.battles(), 0) << "random battles start in the tower";
 }
 
+// Where the stretch above ends, at the level the target gives the second boss:
+// the tower's monster challenged and beaten with care.
+TEST(SamplePlayThrough, TheSecondBossBeaten) {
+    Play play;
+    Route route(play);
+    play.NewGame();
+    BuySupplies(route);
+    JoinTheStrangers(play);
+    TrainParty(play, 20, Came::kSetDown);
+    DressForBoss(play, 81);
+    play.SetDown(916, 17 * kCell, 51 * kCell);
+    EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
+    EXPECT_EQ(Flag(play, 20), 1) << "the boss's story flag";
+    EXPECT_EQ(CountOf(play, 30), 1) << "the boss's reward";
+    EXPECT_TRUE(route.Ok());
+    EXPECT_TRUE(play.boxes.empty());
+}
+
 // Where the stretch above ends: down the tower and back to the plains.
 TEST(SamplePlayThrough, BackFromTheTowerToThePlains) {
     Play play;
     Route route(play);
     play.NewGame();
     JoinTheStrangers(play);
-    TrainParty(play, 17);
+    TrainParty(play, 17, Came::kSetDown);
     play.SetDown(916, 17 * kCell, 51 * kCell);
     route.Warp(32, 915, {17, 23});
     route.Warp(32, 914, {60, 54});
