@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "app/SceneTable.h"
+#include "battle/MagicKind.h"
 #include "data/CharacterStats.h"
+#include "data/ItemUseType.h"
 #include "data/MapSceneEntity.h"
 #include "support/PlayRoute.h"
 #include "tools/BalanceTable.h"
@@ -235,6 +237,14 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     EXPECT_TRUE(route.Ok());
     EXPECT_TRUE(play.boxes.empty());
     EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
+    // The caves' battles needed the party's care: members fell under a third of their HP
+    // and fell.
+    const testsupport::BattlePolicy& care = route.policy();
+    EXPECT_GT(care.spellsCast(kMagicHeal), 0) << "healing spells";
+    EXPECT_GT(care.itemsUsed(kUseHealOne), 0) << "healing items";
+    EXPECT_GT(care.spellsCast(kMagicRevive) + care.itemsUsed(kUseRevive), 0) << "revives";
+    std::printf("the story path to the first boss took %d frames (%d battles)\n", play.frames(),
+                route.battles());
 }
 
 // Where the stretch above ends, the story choice taken: all the way back to the
@@ -283,11 +293,26 @@ TEST(SamplePlayThrough, TheFirstBossBeatenAndTheStoryEnded) {
     route.Warp(32, 906, {22, 5});
     route.Warp(32, 900, {78, 2});
     route.Warp(38, 901, {46, 61});
+    // The way back has left the party hurt: a rest at the inn before the mayor's.
+    route.Warp(37, 902, {27, 32});
+    int hurt = 0;
+    for (int slot = 0; slot < kPartySlots; ++slot) {
+        const CharacterRecord& c = play.world().characters[play.vars().partyOrder[slot]];
+        hurt += c.hp < c.maxHp ? 1 : 0;
+    }
+    EXPECT_GT(hurt, 0) << "nobody needs the inn";
+    EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
+    for (int slot = 0; slot < kPartySlots; ++slot) {
+        const CharacterRecord& c = play.world().characters[play.vars().partyOrder[slot]];
+        EXPECT_EQ(c.hp, c.maxHp) << "party slot " << slot << " after the rest";
+    }
+    route.Warp(37, 901, {30, 32});
     EXPECT_TRUE(route.TalkToTheEnd(9)) << "the ending picture";
     EXPECT_EQ(play.scene(), kSceneTitle);
     EXPECT_TRUE(route.Ok());
     EXPECT_TRUE(play.boxes.empty());
-    std::printf("the story path took %d frames (%d battles)\n", play.frames(), route.battles());
+    std::printf("the story path from the first boss to the title took %d frames (%d battles)\n",
+                play.frames(), route.battles());
 }
 
 TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
