@@ -76,9 +76,10 @@ class BattlePolicy {
         return c;
     }
 
-    // What the choices of the whole battle came to.
-    int spellsCast(int kind) const { return Count(spellKinds_, kind); }
-    int itemsUsed(int useType) const { return Count(itemUses_, useType); }
+    // How often the policy has chosen a spell of that kind or an item of that use (for
+    // a member in need) since it was made.
+    int spellsChosen(int kind) const { return Count(spellKinds_, kind); }
+    int itemsChosen(int useType) const { return Count(itemUses_, useType); }
 
   private:
     static int Count(const std::map<int, int>& m, int k) {

@@ -240,9 +240,9 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     // The caves' battles needed the party's care: members fell under a third of their HP
     // and fell.
     const testsupport::BattlePolicy& care = route.policy();
-    EXPECT_GT(care.spellsCast(kMagicHeal), 0) << "healing spells";
-    EXPECT_GT(care.itemsUsed(kUseHealOne), 0) << "healing items";
-    EXPECT_GT(care.spellsCast(kMagicRevive) + care.itemsUsed(kUseRevive), 0) << "revives";
+    EXPECT_GT(care.spellsChosen(kMagicHeal), 0) << "healing spells";
+    EXPECT_GT(care.itemsChosen(kUseHealOne), 0) << "healing items";
+    EXPECT_GT(care.spellsChosen(kMagicRevive) + care.itemsChosen(kUseRevive), 0) << "revives";
     std::printf("the story path to the first boss took %d frames (%d battles)\n", play.frames(),
                 route.battles());
 }
