@@ -11,8 +11,9 @@
 // straight steps only. It walks by holding the arrow keys with cancel held (a
 // run), lets go of a key while the last step of a stretch is under way, and
 // plans again when a wandering person got in the way. A random battle that
-// starts on the way (the scene changes) is fought by pressing confirm until the
-// field is back; the walk carries on from the cell where it started. An actor
+// starts on the way (the scene changes) is fought with the care policy of
+// support/BattlePolicy.h through the battle menu's keys until the field is back;
+// the walk carries on from the cell where it started. An actor
 // is reached from the nearest cell that makes it the actor in front (a step
 // toward it is blocked by it): a warp is left by pushing into its trigger, a
 // person is faced and talked to, and every page is confirmed once it is typed,
@@ -32,11 +33,14 @@
 #include <vector>
 
 #include "app/SceneTable.h"
+#include "battle_scene/CMenuVqDXBtl.h"
+#include "data/BattleMenuWords.h"
 #include "data/MapActor.h"
 #include "data/MapSceneEntity.h"
 #include "data/WorldSizes.h"
 #include "field/RunFieldFrame.h"
 #include "menu/WindowProtocol.h"
+#include "support/BattlePolicy.h"
 #include "support/PlayHarness.h"
 
 namespace testsupport {
@@ -105,6 +109,22 @@ class Route {
         return Converse(answers, -1, at);
     }
 
+    // Talks to `actor` whose talk ends the game: every page confirmed, through
+    // the ending picture, until the title is back. Whether the ending showed.
+    bool TalkToTheEnd(int actor, Where at = Where::current()) {
+        if (!Start(actor, at)) return false;
+        bool ending = false;
+        for (int n = 0; Ok() && play_.scene() != kSceneTitle; ++n) {
+            if (n == kEndingFrames) {
+                Fail(at, "the title did not come back");
+                break;
+            }
+            ending |= play_.scene() == kSceneEnding;
+            play_.Tap(Key::Z, at).Wait(1, at);
+        }
+        return ending;
+    }
+
     // Talks to a shopkeeper; with `buyRow` 0 or more buys one of that row of
     // the goods, then leaves the shop. Returns the records shown.
     std::vector<int> Shop(int actor, int buyRow, Where at = Where::current()) {
@@ -112,18 +132,15 @@ class Route {
         return Converse({}, buyRow, at);
     }
 
-    // Presses confirm until the battle is over and the field is back under the
-    // player's control.
+    // Fights the battle with the care policy (support/BattlePolicy.h) through the battle
+    // menu's keys, as a player reading the screen would: each member's command, list entry
+    // and target are walked to with the arrows and confirmed; while the round runs and on
+    // the result pages confirm is pressed. A wipe-out fails with the area and formation.
     Route& Fight(Where at = Where::current()) {
-        ReleaseAll();
-        ++battles_;
-        for (int n = 0; Ok() && play_.scene() != kSceneField; ++n) {
-            if (play_.scene() == kSceneTitle) return Fail(at, "the party lost a battle");
-            if (n == kBattleTaps) return Fail(at, "the battle did not end");
-            play_.Tap(Key::Z, at).Wait(1, at);
-        }
+        FightBattle(at);
         return Settle(at);
     }
+    const BattlePolicy& policy() const { return policy_; }
 
     bool Ok() const { return play_.Ok() && !failed_; }
 
@@ -132,6 +149,68 @@ class Route {
     std::function<void()> onOpen;
 
   private:
+    // The battle fought until the scene leaves it (the field, or the title after a wipe-out).
+    void FightBattle(Where at) {
+        ReleaseAll();
+        ++battles_;
+        const int area = Area();
+        int formation = -1, chosenFor = -1, stuck = 0, lastMode = -1;
+        bool roundSeen = false;
+        BattleChoice want;
+        for (int n = 0; Ok() && play_.scene() != kSceneField; ++n) {
+            if (play_.scene() == kSceneTitle) {
+                Fail(at, "the party was wiped out in area " + std::to_string(area) +
+                             " by formation " + std::to_string(formation));
+                return;
+            }
+            if (n == kBattleSteps) {
+                Fail(at, "the battle did not end");
+                return;
+            }
+            if (play_.scene() != kSceneBattle) {
+                play_.Wait(1, at);
+                continue;
+            }
+            GameVariables& v = play_.vars();
+            MenuState& ms = play_.menu();
+            BattleSceneEntity& battle = *play_.game->battleScene;
+            const BattleControl& bc = *battle.GetControl();
+            formation = v.battleFormation;
+            if (v.battleRoundRunning == 1 || bc.battleEndCounter != 0 || v.battleSetUpDone == 0) {
+                roundSeen = false;
+                chosenFor = -1;
+                play_.Tap(Key::Z, at).Wait(1, at);
+                continue;
+            }
+            if (!roundSeen) policy_.StartRound();
+            roundSeen = true;
+            const int m = bc.choosingMember;
+            const int phase = battlemenu::Phase(ms);
+            if (phase == kPhaseCommand && m != chosenFor && m >= 0 && m < kPartyCount) {
+                want = policy_.Choose(play_.world(), battle, m);
+                chosenFor = m;
+            }
+            if (m != chosenFor) {
+                play_.Wait(1, at);
+                continue;
+            }
+            std::optional<Key> key = MenuKey(want, m, phase);
+            // A target the menu will not widen or narrow to (a revive while only the party
+            // has fallen keeps its area) is taken as the menu offers it.
+            const int mode = battlemenu::TargetMode(ms);
+            stuck = phase == kPhaseTarget && mode == lastMode && key && *key != Key::Z &&
+                            *key != Key::Down
+                        ? stuck + 1
+                        : 0;
+            lastMode = mode;
+            if (stuck > kStuckTaps) key = Key::Z;
+            if (key)
+                play_.Tap(*key, at).Wait(1, at);
+            else
+                play_.Wait(1, at);
+        }
+    }
+
     static constexpr int kPassabilityPlane = 17;
     static constexpr int kReplans = 40;
     static constexpr int kStepFrames = 400;     // a stretch of a walk: fades and a battle's start
@@ -141,8 +220,12 @@ class Route {
     static constexpr int kSettleFrames = 2000;  // a fade, a door, an inn's rest
     static constexpr int kMessageFrames = 1200;  // one page typed and a press answered
     static constexpr int kTalkFrames = 8000;     // a whole talk, an inn's rest included
-    static constexpr int kBattleTaps = 6000;
+    static constexpr int kBattleSteps = 40000;
     static constexpr int kStartFrames = 60;  // confirm held until the window opens
+    static constexpr int kCursorTries = 30;
+    static constexpr int kStuckTaps = 8;
+    static constexpr int kEndingFrames = 20000;
+    static constexpr int kCursorWait = 4;
 
     struct Step {
         Cell to;
@@ -418,6 +501,12 @@ class Route {
                 continue;
             }
             quiet = 0;
+            // A battle the talk starts (a boss's challenge taken) is fought, and the talk
+            // carries on after it.
+            if (play_.scene() == kSceneBattle) {
+                FightBattle(at);
+                continue;
+            }
             if (play_.scene() != kSceneField) {
                 Fail(at, "the field was left in the middle of a talk");
                 break;
@@ -468,9 +557,13 @@ class Route {
             press(
                 Key::Z, [&] { return v.shopPhase == 3 && m.shopListWindow == kWindowActive; },
                 "no goods list");
-            for (int k = 0; k < buyRow && Ok(); ++k)
-                press(
-                    Key::Down, [&, k] { return m.targetCursor == k + 1; }, "the list stays");
+            // The list's cursor takes a step only once its key repeat is ready: the
+            // arrow is tapped again until it moves.
+            for (int k = 0; k < buyRow && Ok(); ++k) {
+                for (int tries = 0; tries < kCursorTries && m.targetCursor != k + 1; ++tries)
+                    play_.Tap(Key::Down, at).Wait(kCursorWait, at);
+                if (m.targetCursor != k + 1) Fail(at, "the list stays");
+            }
             press(
                 Key::Z, [&] { return v.shopPhase == 2 && m.shopConfirmWindow == kWindowActive; },
                 "no question");
@@ -491,8 +584,43 @@ class Route {
             Key::X, [&] { return v.shopOpen == 0; }, "the shop did not close");
     }
 
+    // The key that brings the battle menu one step nearer to `want` for member m, or none
+    // while the menu is between steps (a window opening, a key to be let go).
+    std::optional<Key> MenuKey(const BattleChoice& want, int m, int phase) {
+        MenuState& ms = play_.menu();
+        const GameVariables& v = play_.vars();
+        const GameTables& t = play_.world().GetTables();
+        const PartyBattler& member = play_.game->battleScene->partyBattlers[m];
+        if (phase == kPhaseCommand)
+            return battlemenu::CommandCursor(ms) == want.command ? Key::Z : Key::Down;
+        if (phase == kPhaseList) {
+            const int c = v.partyOrder[m];
+            int wanted = want.inventorySlot;
+            if (want.command == kCommandMagic)
+                for (int k = 0; k < t.learnedMagicCount[c]; ++k)
+                    if (t.LearnedMagicList[c][k].magicId == want.magic) wanted = k;
+            const int top =
+                want.command == kCommandMagic ? v.battleMagicListTop[c] : v.battleItemListTop;
+            const int at = top + 3 * battlemenu::ListRow(ms) + battlemenu::ListColumn(ms);
+            if (at == wanted) return Key::Z;
+            if (at / 3 == wanted / 3) return at < wanted ? Key::Right : Key::Left;
+            return at < wanted ? Key::Down : Key::Up;
+        }
+        if (phase == kPhaseTarget) {
+            const int mode = battlemenu::TargetMode(ms);
+            const int desired = want.ownSide ? (want.all ? kTargetAllAllies : kTargetOneAlly)
+                                             : (want.all ? kTargetAllEnemies : kTargetOneEnemy);
+            if (mode != desired) return desired > mode ? Key::Right : Key::Left;
+            const int aimed = want.ownSide ? member.allyTarget[0] : member.foeTarget[0];
+            if (!want.all && aimed != want.target) return Key::Down;
+            return Key::Z;
+        }
+        return std::nullopt;
+    }
+
     Play& play_;
     int battles_ = 0;
+    BattlePolicy policy_{BattlePolicy::kCare};
 
     bool failed_ = false;
 };

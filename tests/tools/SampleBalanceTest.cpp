@@ -19,16 +19,22 @@
 #include "battle/CObjectVqDXBtl20.h"
 #include "battle/CObjectVqDXBtl21.h"
 #include "battle/MagicKind.h"
+#include "battle_scene/CObjectVqDXBtl30.h"
+#include "battle_scene/CObjectVqDXBtl40.h"
 #include "data/BattleSceneEntity.h"
 #include "data/CharacterStats.h"
 #include "data/MapSceneEntity.h"
 #include "data/ScenarioFiles.h"
 #include "datagen/Script.h"
+#include "render/CDx_Gr.h"
+#include "support/BattlePolicy.h"
 #include "support/GameFixture.h"
 #include "support/ScriptedRolls.h"
+#include "tools/BalanceTable.h"
 #include "tools/DataFolder.h"
 
 using namespace datafolder;
+using namespace balancetable;
 
 namespace {
 
@@ -46,48 +52,6 @@ constexpr int kStrikePhase = 4;
 constexpr int kStrikeAppliedPhase = 5;
 constexpr int kMagicAppliedPhase = 0;
 constexpr int kFirstBattleFrame = 1;
-
-struct Member {
-    int id;
-    int gear[5];  // weapon, shield, head, body, arms
-};
-
-struct Line {
-    bool boss;
-    std::vector<int> areas;  // a boss line: its formation
-    int level;
-    std::vector<Member> party;
-    std::string text;
-};
-
-std::vector<Line> ReadBalance() {
-    std::vector<Line> out;
-    std::ifstream in(kWorld / "tables/balance.txt");
-    for (std::string s; std::getline(in, s);) {
-        if (s.empty() || s[0] == '#') continue;
-        Line l{};
-        l.text = s;
-        std::vector<std::string> f;
-        std::stringstream ss(s);
-        for (std::string part; std::getline(ss, part, '|');) f.push_back(part);
-        std::istringstream head(f.at(0));
-        std::string key;
-        head >> key;
-        l.boss = key == "boss";
-        for (int a; head >> a;) l.areas.push_back(a);
-        l.level = std::stoi(f.at(1));
-        for (size_t k = 2; k < f.size(); ++k) {
-            Member m{};
-            char colon;
-            std::istringstream mi(f[k]);
-            mi >> m.id >> colon;
-            for (int& g : m.gear) mi >> g;
-            l.party.push_back(m);
-        }
-        out.push_back(l);
-    }
-    return out;
-}
 
 // Every draw at the top of its range: no added ailment lands on anyone (a chance is a
 // roll below it), so an applied number is the damage alone.
@@ -124,6 +88,11 @@ class SampleBalance : public ::testing::Test, public testsupport::GameFixture {
         for (int c = 40; c <= 44; ++c)
             ownGear.insert(std::begin(Character(c).armour), std::end(Character(c).armour));
         for (int c = 40; c <= 44; ++c) ownGear.insert(Character(c).weapon);
+        for (int c = 40; c <= 44; ++c) {
+            startGear[c][0] = Character(c).weapon;
+            std::copy(std::begin(Character(c).armour), std::end(Character(c).armour),
+                      startGear[c] + 1);
+        }
     }
     void TearDown() override { game->rolls = &ClockSeededRolls(); }
 
@@ -240,83 +209,102 @@ class SampleBalance : public ::testing::Test, public testsupport::GameFixture {
         EXPECT_EQ(a.acted, 1);
         return before - battle().enemyBattlers[e].hp;
     }
-    // The HP enemy e's attack takes off member m.
-    int EnemyAttack(int e, int m, End end) {
-        Restore();
-        CObjectVqDXBtl().SetEnemyAction(e, 0, kEnemyAttack, 0, 0);
-        battle().enemyBattlers[e].foeTarget[0] = m;
-        TurnOf(kFirstEnemyId + e);
-        const int before = battle().partyBattlers[m].hp;
-        Strike(end);
-        EXPECT_EQ(battle().enemyBattlers[e].acted, 1);
-        return before - battle().partyBattlers[m].hp;
-    }
-    // The HP each member loses to enemy e's spell entry, cast on member m or on all of
-    // them, that hits and is not resisted, its number at `end`.
-    std::vector<int> EnemySpell(int e, const EnemyActionEntry& entry, int m, End end) {
-        Restore();
-        CObjectVqDXBtl().SetEnemyAction(e, 0, entry.kind, entry.value, entry.targetSide);
-        EnemyBattler& caster = battle().enemyBattlers[e];
-        caster.foeTarget[0] = m;
-        TurnOf(kFirstEnemyId + e);
-        caster.acted = 1;  // the cast's hit roll
-        std::vector<int> before;
-        for (const PartyBattler& b : battle().partyBattlers) before.push_back(b.hp);
-        for (int k = 0; k < kPartyCount; ++k) {
-            const bool all = caster.allTargets[0] == 1;
-            if (all ? !IsStanding(battle().partyBattlers[k]) : k != m) continue;
-            ScriptedRolls rolls({{At(end), At(end)}});  // the resist roll, then the number
-            game->rolls = &rolls;
-            CObjectVqDXBtl20 resolver;
-            EXPECT_EQ(
-                all ? resolver.ApplyMagicEnemyToPartyAll(k) : resolver.ApplyMagicEnemyToParty(k),
-                1);
-            game->rolls = &ClockSeededRolls();
+    // A whole battle on the battle's own frame steps, short of drawing: the policy takes the
+    // menu's place and leaves each member's command as the menu would. Random battles roll
+    // their formation in `area`; set battles fight `formation`. Dice from `seed` on.
+    struct Outcome {
+        bool won = false, lost = false;
+        int formation = 0, hpLost = 0, hpTotal = 0, rounds = 0;
+    };
+    Outcome Fight(testsupport::BattlePolicy& policy, uint32_t seed, int area, int formation) {
+        struct Seeded final : RollFactory {
+            uint32_t next;
+            explicit Seeded(uint32_t s) : next(s) {}
+            std::unique_ptr<RollSource> Make() override { return MakeSeededRolls(next++); }
+        } dice(seed * 7919u);
+        game->rolls = &dice;
+        vars().scenarioNumber = area;
+        vars().randomBattle = area != 0 ? 1 : 0;
+        vars().battleFormation = formation;
+        vars().battleSetUpDone = 0;
+        vars().battleRoundRunning = 0;
+        CObjectVqDXBtl().SetupBattle();
+        Outcome out;
+        out.formation = vars().battleFormation;
+        for (int f = 0; f < kFightFrames && control().battleEndCounter == 0; ++f) {
+            if (vars().battleRoundRunning == 0) {
+                ++out.rounds;
+                policy.StartRound();
+                for (int m = 0; m < kPartyCount; ++m) Command(policy, m);
+                control().choosingMember = 0;
+                vars().battleRoundRunning = 1;
+            }
+            CObjectVqDXBtl().UpdateBattleRound();
+            CObjectVqDXBtl20().ResolveBattleAction();
+            CObjectVqDXBtl21().ApplyActionResult();
+            game->graphics->ClearSprites();
+            CObjectVqDXBtl30().DrawBattleScene();  // the battlers' upkeep: knock-outs, fades
+            CObjectVqDXBtl40().UpdateBattleResults();
         }
-        Apply(kMagicAppliedPhase);
-        std::vector<int> lost;
-        for (int k = 0; k < kPartyCount; ++k)
-            lost.push_back(before[k] - battle().partyBattlers[k].hp);
-        return lost;
-    }
-    // The HP member m's spell takes off enemy e when it lands with its least number.
-    int MemberSpell(int m, int spell, int e) {
-        Restore();
-        PartyBattler& caster = battle().partyBattlers[m];
-        vars().memberCommand[m] = kCommandMagic;
-        caster.magicId[0] = spell;
-        caster.ownSide[0] = 0;
-        caster.allTargets[0] = StartsOnAllFoes(Magic(spell).targetType) ? 1 : 0;
-        caster.foeTarget[0] = e;
-        TurnOf(m);
-        caster.acted = 1;
-        const int before = battle().enemyBattlers[e].hp;
-        ScriptedRolls rolls({{{0, 99, 99}, ScriptedDraw::Least()}});
-        game->rolls = &rolls;
-        CObjectVqDXBtl20 resolver;
-        EXPECT_EQ(caster.allTargets[0] ? resolver.ApplyMagicPartyToEnemyAll(e)
-                                       : resolver.ApplyMagicPartyToEnemy(e),
-                  1);
         game->rolls = &ClockSeededRolls();
-        Apply(kMagicAppliedPhase);
-        vars().memberCommand[m] = kCommandAttack;
-        return before - battle().enemyBattlers[e].hp;
-    }
-
-    // The most HP enemy e takes off member m in one action: its attack or any spell of
-    // its table aimed at the party.
-    int WorstHit(int e, int m) {
-        int worst = EnemyAttack(e, m, End::Most);
-        for (const EnemyActionEntry& entry : control().enemyActionTable[e]) {
-            if ((entry.kind != kEnemyMagic && entry.kind != kEnemyMagicAll) ||
-                entry.targetSide != 0)
-                continue;
-            const int kind = Magic(entry.value).kind;
-            if (kind != kMagicAttack && kind != kMagicHpDrain) continue;
-            worst = std::max(worst, EnemySpell(e, entry, m, End::Most)[m]);
+        bool partyOut = true, enemiesOut = true;
+        for (const PartyBattler& b : battle().partyBattlers) {
+            if (b.absent) continue;
+            partyOut &= IsOut(b);
+            out.hpTotal += b.maxHp;
+            out.hpLost += b.maxHp - (b.knockedOut ? 0 : b.hp);
         }
-        return worst;
+        for (const EnemyBattler& e : battle().enemyBattlers) enemiesOut &= IsOut(e) || e.hp <= 0;
+        out.lost = partyOut;
+        out.won = !partyOut && enemiesOut;
+        return out;
     }
+    void Command(testsupport::BattlePolicy& policy, int m) {
+        PartyBattler& b = battle().partyBattlers[m];
+        if (b.absent || b.knockedOut || b.escaped) {
+            vars().memberCommand[m] = kCommandCannotAct;
+            return;
+        }
+        if (b.confused || b.asleep || b.paralysed || b.stoned) return;  // acts by its ailment
+        const testsupport::BattleChoice c = policy.Choose(world(), battle(), m);
+        vars().memberCommand[m] = c.command;
+        b.magicId[0] = c.magic;
+        b.itemId[0] = c.item;
+        b.inventorySlot = c.inventorySlot;
+        b.ownSide[0] = c.ownSide ? 1 : 0;
+        b.allTargets[0] = c.all ? 1 : 0;
+        (c.ownSide ? b.allyTarget[0] : b.foeTarget[0]) = c.target;
+        vars().Stance()[m] = c.command == kCommandMagic ? kStanceCast : kStanceStrike;
+    }
+    // The party of a line `below` levels under it, with the items carried into a boss.
+    // Below the line each member wears the gear it had on the route at that level: that of the
+    // last stage line at or under it that names the member, else the gear it starts with.
+    void Ready(const Line& l, int below) {
+        Line under = l;
+        if (below > 0) {
+            under.level = std::max(1, l.level - below);
+            const auto lines = ReadBalance();
+            for (Member& m : under.party) {
+                std::copy(std::begin(startGear[m.id]), std::end(startGear[m.id]), m.gear);
+                for (const Line& earlier : lines) {
+                    if (earlier.boss || earlier.level > under.level) continue;
+                    for (const Member& e : earlier.party)
+                        if (e.id == m.id) std::copy(std::begin(e.gear), std::end(e.gear), m.gear);
+                }
+            }
+        }
+        Dress(under);
+        GameTables& t = world().GetTables();
+        t.inventoryCount = 0;
+        const auto figures = ReadFigures();
+        const auto carry = figures.find("carry " + std::to_string(l.areas.at(0)));
+        if (!l.boss || carry == figures.end()) return;
+        for (size_t k = 0; k + 1 < carry->second.size(); k += 2) {
+            t.inventory[t.inventoryCount] = InventoryEntry{0, carry->second[k]};
+            t.itemCounts[t.inventoryCount++] = carry->second[k + 1];
+        }
+    }
+    static constexpr int kFightFrames = 200000;
 
     struct Snapshot {
         BattleControl control;
@@ -324,6 +312,7 @@ class SampleBalance : public ::testing::Test, public testsupport::GameFixture {
         EnemyBattler enemies[kEnemyCount];
     } saved{};
     std::set<int> ownGear;
+    int startGear[kCharacterCount][5] = {};
 };
 
 TEST_F(SampleBalance, EveryStageAndBossFitsTheTarget) {
@@ -377,58 +366,33 @@ TEST_F(SampleBalance, EveryStageAndBossFitsTheTarget) {
                         if (saved.enemies[e].absent) continue;
                         SCOPED_TRACE("area " + std::to_string(area) + " formation " +
                                      std::to_string(formation) + " slot " + std::to_string(e));
-                        const int maxHp = saved.enemies[e].maxHp;
                         int best = 0;
                         for (int m = 0; m < members; ++m)
                             best = std::max(best, MemberAttack(m, e, End::Least));
-                        EXPECT_GE(3 * best, maxHp) << "the party's best attack takes " << best;
-                        for (int m = 0; m < members; ++m) {
-                            const int hit = WorstHit(e, m);
-                            EXPECT_LE(4 * hit, saved.party[m].maxHp)
-                                << "hero " << l.party[m].id << " loses " << hit;
-                        }
+                        EXPECT_GT(best, 1) << "no member's attack gets through its defence";
                     }
                 }
             if (std::count(l.areas.begin(), l.areas.end(), 911)) finerWares = true;
             continue;
         }
 
-        // A boss: every round each member casts the strongest attack magic it has learned by
-        // then and still has the MP for.
         const int boss = l.areas.at(0);
         ASSERT_EQ(SetBattle(boss), boss);
-        const GameTables& t = world().GetTables();
-        std::vector<int> mp;
-        for (int m = 0; m < members; ++m) mp.push_back(saved.party[m].mp);
-        int hp = saved.enemies[0].maxHp, rounds = 0;
-        while (hp > 0 && rounds < 40) {
-            ++rounds;
-            for (int m = 0; m < members; ++m) {
-                const int id = l.party[m].id;
-                int bestDamage = 0, bestCost = 0;
-                for (int k = 0; k < t.learnedMagicCount[id]; ++k) {
-                    const int spell = t.LearnedMagicList[id][k].magicId;
-                    if (Magic(spell).kind != kMagicAttack || Magic(spell).mpCost > mp[m]) continue;
-                    const int d = MemberSpell(m, spell, 0);
-                    if (d > bestDamage) bestDamage = d, bestCost = Magic(spell).mpCost;
-                }
-                hp -= bestDamage;
-                mp[m] -= bestCost;
-            }
-        }
-        RecordProperty("rounds" + std::to_string(boss), rounds);
-        EXPECT_GE(rounds, 9) << "boss " << boss << " falls too fast";
-        EXPECT_LE(rounds, 15) << "boss " << boss << " outlasts the party's magic";
-        for (int m = 0; m < members; ++m) {
-            const int hit = WorstHit(0, m);
-            EXPECT_LT(2 * hit, saved.party[m].maxHp)
-                << "hero " << l.party[m].id << " loses " << hit;
-        }
         bosses.insert(boss);
     }
     // Every area with random battles and both bosses have their line.
     EXPECT_EQ(visited, (std::set<int>{900, 906, 910, 911, 912, 913, 914, 915, 916, 917}));
     EXPECT_EQ(bosses, (std::set<int>{80, 81}));
+    // What the party carries into a boss is sold.
+    std::set<int> sold;
+    for (const auto& e : script.events)
+        if (e.kind == datagen::EventKind::kShop) sold.insert(e.goods.begin(), e.goods.end());
+    for (const auto& [name, carried] : ReadFigures()) {
+        if (name.rfind("carry ", 0) != 0) continue;
+        for (size_t k = 0; k + 1 < carried.size(); k += 2)
+            EXPECT_TRUE(sold.count(carried[k]))
+                << name << ": item " << carried[k] << " is not sold";
+    }
 }
 
 // Every attack spell a hero learns opens on the enemies in the battle's target choice, so the
@@ -454,6 +418,86 @@ TEST_F(SampleBalance, HeroesStartAtTheLevelsOfTheTarget) {
     const auto lines = ReadBalance();
     for (int c : {40, 41, 42}) EXPECT_EQ(Character(c).level, lines.at(0).level) << c;
     for (int c : {43, 44}) EXPECT_EQ(Character(c).level, 10) << c;
+}
+
+// Random battles fought by striking alone, from full pools at the level and in the gear of each
+// stage line, cost the party a share of its HP (knocked-out members all of theirs) within the
+// target's range on average; the strongest formation of the area can wipe out the party
+// several levels below the line.
+TEST_F(SampleBalance, RandomBattlesThreatenTheParty) {
+    const auto figures = ReadFigures();
+    const int battles = figures.at("battles").at(0);
+    const int least = figures.at("cost").at(0), most = figures.at("cost").at(1);
+    const int below = figures.at("below").at(0);
+    ASSERT_GE(battles, 200);
+    for (const Line& l : ReadBalance()) {
+        if (l.boss) continue;
+        for (int area : l.areas) {
+            SCOPED_TRACE("area " + std::to_string(area) + " at level " + std::to_string(l.level));
+            testsupport::BattlePolicy attack(testsupport::BattlePolicy::kAttackOnly);
+            long lost = 0, total = 0;
+            std::map<int, long> costOf, seen;  // formation -> HP lost, battles
+            for (int n = 0; n < battles; ++n) {
+                Ready(l, 0);
+                const Outcome o = Fight(attack, area * 1000u + n, area, 0);
+                ASSERT_TRUE(o.won || o.lost) << "battle " << n << " did not end";
+                lost += o.hpLost;
+                total += o.hpTotal;
+                costOf[o.formation] += 1000L * o.hpLost / o.hpTotal;
+                ++seen[o.formation];
+            }
+            const double cost = 100.0 * lost / total;
+            RecordProperty("cost" + std::to_string(area), static_cast<int>(cost));
+            EXPECT_GE(cost, least) << "random battles take too little";
+            EXPECT_LE(cost, most) << "random battles take too much";
+            int strongest = costOf.begin()->first;
+            for (const auto& [f, c] : costOf)
+                if (c / seen[f] > costOf[strongest] / seen[strongest]) strongest = f;
+            int wipes = 0;
+            for (int n = 0; n < battles / 4; ++n) {
+                Ready(l, below);
+                wipes += Fight(attack, area * 1000u + n, 0, strongest).lost ? 1 : 0;
+            }
+            EXPECT_GT(wipes, 0) << "formation " << strongest << " never beats a party " << below
+                                << " levels below";
+        }
+    }
+}
+
+// Each boss falls to the party of its line fighting with care (strikes, heals under a third of
+// HP, revives, cures) in most fights, and beats the same party when it only strikes or is
+// several levels below in nearly all of them.
+TEST_F(SampleBalance, BossesNeedTheLevelAndCare) {
+    const auto figures = ReadFigures();
+    const int below = figures.at("below").at(0);
+    const std::vector<int>& rule = figures.at("boss");
+    const int fights = rule.at(0), least = rule.at(1), most = rule.at(2);
+    for (const Line& l : ReadBalance()) {
+        if (!l.boss) continue;
+        const int boss = l.areas.at(0);
+        SCOPED_TRACE("boss " + std::to_string(boss));
+        int careWins = 0, attackWins = 0, underWins = 0;
+        for (int n = 0; n < fights; ++n) {
+            testsupport::BattlePolicy care(testsupport::BattlePolicy::kCare);
+            Ready(l, 0);
+            const Outcome o = Fight(care, boss * 100u + n, 0, boss);
+            ASSERT_TRUE(o.won || o.lost) << "fight " << n << " did not end";
+            careWins += o.won;
+            RecordProperty("rounds" + std::to_string(boss) + "_" + std::to_string(n), o.rounds);
+            testsupport::BattlePolicy attack(testsupport::BattlePolicy::kAttackOnly);
+            Ready(l, 0);
+            attackWins += Fight(attack, boss * 100u + n, 0, boss).won;
+            testsupport::BattlePolicy under(testsupport::BattlePolicy::kCare);
+            Ready(l, below);
+            underWins += Fight(under, boss * 100u + n, 0, boss).won;
+        }
+        RecordProperty("wins" + std::to_string(boss), std::to_string(careWins) + " " +
+                                                          std::to_string(attackWins) + " " +
+                                                          std::to_string(underWins));
+        EXPECT_GE(careWins, least) << "the party of the line fighting with care";
+        EXPECT_LE(attackWins, most) << "the party of the line striking alone";
+        EXPECT_LE(underWins, most) << "the party " << below << " levels below";
+    }
 }
 
 }  // namespace

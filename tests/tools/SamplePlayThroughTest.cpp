@@ -1,16 +1,23 @@
 // The sample world played as a player would, from a new game: every area
 // entered and left with its arrival cell checked, the people talked to, the
-// chests opened, a rest at the inn, a purchase, the story choice, and both
-// bosses reached and refused. Random battles that start on the way are fought
-// with confirm alone. One test per stretch of the story, each from a new game.
+// chests opened, a rest at the inn, purchases, the story choice, the first boss
+// beaten and the story ended at the mayor's, and the second boss reached and
+// refused. Every battle on the way is fought by the route's care policy through
+// the battle menu (support/BattlePolicy.h): strike; heal a member under a third
+// of its HP; revive the fallen; cure Poison and Paralysis. One test per stretch
+// of the story, each from a new game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "app/SceneTable.h"
+#include "battle/MagicKind.h"
 #include "data/CharacterStats.h"
+#include "data/ItemUseType.h"
 #include "data/MapSceneEntity.h"
 #include "support/PlayRoute.h"
+#include "tools/BalanceTable.h"
 
 namespace {
 
@@ -62,11 +69,34 @@ void OpenChests(Play& play, Route& route, const std::vector<Chest>& chests) {
     }
 }
 
+// How far from the target the level the route's own battles brought a hero to
+// may lie.
+constexpr int kLevelLeeway = 3;
+
 // The party as a player brings it to a stage of the story: every hero at
-// `level` at least, healed. The battles on the way are fought on confirm alone,
-// so the party needs the levels the stage is balanced for.
-void TrainParty(Play& play, int level) {
+// `level` at least, in the gear the balance target gives it at the first stage
+// of that level or above, healed: the stage is balanced for those levels and
+// that gear. Where the stretch got here by the route from the previous stage,
+// the level its battles brought each present hero to lies within the leeway.
+enum class Came { kByTheRoute, kSetDown };
+void TrainParty(Play& play, int level, Came came = Came::kByTheRoute) {
     MapSceneEntity& world = play.world();
+    if (came == Came::kByTheRoute)
+        for (int slot = 0; slot < kPartySlots; ++slot) {
+            const int id = play.vars().partyOrder[slot];
+            if (id < kFirstHero || id > kLastHero || play.vars().absent[id]) continue;
+            EXPECT_NEAR(world.characters[id].level, level, kLevelLeeway)
+                << "hero " << id << " before the stage of level " << level;
+        }
+    for (const balancetable::Line& l : balancetable::ReadBalance()) {
+        if (l.boss || l.level < level) continue;
+        for (const balancetable::Member& m : l.party) {
+            CharacterRecord& c = world.characters[m.id];
+            c.weapon = m.gear[0];
+            for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
+        }
+        break;
+    }
     for (int id = kFirstHero; id <= kLastHero; ++id) {
         CharacterRecord& c = world.characters[id];
         if (c.level < level) {
@@ -82,16 +112,44 @@ void TrainParty(Play& play, int level) {
     }
 }
 
+// The party in the gear the balance target gives it for the boss of `formation`.
+void DressForBoss(Play& play, int formation) {
+    for (const balancetable::Line& l : balancetable::ReadBalance()) {
+        if (!l.boss || l.areas.at(0) != formation) continue;
+        for (const balancetable::Member& m : l.party) {
+            CharacterRecord& c = play.world().characters[m.id];
+            c.weapon = m.gear[0];
+            for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
+            DeriveStats(c, play.world().GetTables());
+        }
+    }
+}
+
 // The two strangers of the caves join, as the story choice brings them.
 void JoinTheStrangers(Play& play) {
     for (int slot = 0; slot < kPartySlots; ++slot)
         play.vars().absent[play.vars().partyOrder[slot]] = 0;
 }
 
-// From a new game in the town to the plains north of it, the way every other
-// stretch starts.
+// The item shop's goods, by row.
+constexpr int kHerbRow = 0, kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
+
+// Supplies for the road from the item shop, one purchase at a time: the battles
+// are fought with care and the party heals and revives with them.
+void BuySupplies(Route& route) {
+    route.Warp(50, 907, {11, 26});
+    std::vector<int> rows(4, kBreadRow);
+    rows.insert(rows.end(), 4, kHighHerbRow);
+    rows.insert(rows.end(), 6, kReviveRow);
+    for (int row : rows) EXPECT_EQ(route.Shop(32, row), Shown({5, 4}));
+    route.Warp(33, 901, {20, 49});
+}
+
+// From a new game in the town, supplied, to the plains north of it, the way
+// every other stretch starts.
 void ToThePlains(Play& play, Route& route) {
     play.NewGame();
+    BuySupplies(route);
     route.Warp(40, 900, {22, 2});
 }
 
@@ -159,13 +217,13 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     OpenChests(play, route, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
     route.Warp(35, 911, {8, 12});
     TrainParty(play, 10);
-    OpenChests(play, route, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
     EXPECT_EQ(route.Talk(2), Shown({91}));
     // The two strangers join: both their heroes are in the party after it.
     EXPECT_EQ(route.Talk(1, {1}), Shown({92, 93, 94}));
     EXPECT_EQ(Flag(play, 22), 1);
     for (int slot = 0; slot < kPartySlots; ++slot)
         EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
+    OpenChests(play, route, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
     route.Warp(33, 912, {60, 53});
     TrainParty(play, 13);
     OpenChests(play, route, {{34, 99, 74, 0, 20000}, {35, 98, 75, 87, 0}});
@@ -179,6 +237,14 @@ TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
     EXPECT_TRUE(route.Ok());
     EXPECT_TRUE(play.boxes.empty());
     EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
+    // The caves' battles needed the party's care: members fell under a third of their HP
+    // and fell.
+    const testsupport::BattlePolicy& care = route.policy();
+    EXPECT_GT(care.spellsChosen(kMagicHeal), 0) << "healing spells";
+    EXPECT_GT(care.itemsChosen(kUseHealOne), 0) << "healing items";
+    EXPECT_GT(care.spellsChosen(kMagicRevive) + care.itemsChosen(kUseRevive), 0) << "revives";
+    std::printf("the story path to the first boss took %d frames (%d battles)\n", play.frames(),
+                route.battles());
 }
 
 // Where the stretch above ends, the story choice taken: all the way back to the
@@ -189,7 +255,7 @@ TEST(SamplePlayThrough, BackFromTheCavesToTheTownsNewWares) {
     play.NewGame();
     play.vars().EventFlagTable[22] = 1;
     JoinTheStrangers(play);
-    TrainParty(play, 15);
+    TrainParty(play, 15, Came::kSetDown);
     play.SetDown(913, 60 * kCell, 53 * kCell);
     route.Warp(32, 912, {19, 28});
     route.Warp(32, 911, {55, 45});
@@ -205,6 +271,50 @@ TEST(SamplePlayThrough, BackFromTheCavesToTheTownsNewWares) {
     EXPECT_TRUE(play.boxes.empty());
 }
 
+// Where the caves end, the story choice taken: the cave's monster challenged
+// and beaten with care, then all the way back to the town, the mayor's
+// farewell, the ending picture and the title.
+TEST(SamplePlayThrough, TheFirstBossBeatenAndTheStoryEnded) {
+    Play play;
+    Route route(play);
+    play.NewGame();
+    BuySupplies(route);
+    play.vars().EventFlagTable[22] = 1;
+    JoinTheStrangers(play);
+    TrainParty(play, 15, Came::kSetDown);
+    DressForBoss(play, 80);
+    play.SetDown(913, 60 * kCell, 53 * kCell);
+    EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
+    EXPECT_EQ(Flag(play, 19), 1) << "the boss's story flag";
+    EXPECT_EQ(CountOf(play, 147), 1) << "the boss's reward";
+    route.Warp(32, 912, {19, 28});
+    route.Warp(32, 911, {55, 45});
+    route.Warp(32, 910, {8, 18});
+    route.Warp(32, 906, {22, 5});
+    route.Warp(32, 900, {78, 2});
+    route.Warp(38, 901, {46, 61});
+    // The way back has left the party hurt: a rest at the inn before the mayor's.
+    route.Warp(37, 902, {27, 32});
+    int hurt = 0;
+    for (int slot = 0; slot < kPartySlots; ++slot) {
+        const CharacterRecord& c = play.world().characters[play.vars().partyOrder[slot]];
+        hurt += c.hp < c.maxHp ? 1 : 0;
+    }
+    EXPECT_GT(hurt, 0) << "nobody needs the inn";
+    EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
+    for (int slot = 0; slot < kPartySlots; ++slot) {
+        const CharacterRecord& c = play.world().characters[play.vars().partyOrder[slot]];
+        EXPECT_EQ(c.hp, c.maxHp) << "party slot " << slot << " after the rest";
+    }
+    route.Warp(37, 901, {30, 32});
+    EXPECT_TRUE(route.TalkToTheEnd(9)) << "the ending picture";
+    EXPECT_EQ(play.scene(), kSceneTitle);
+    EXPECT_TRUE(route.Ok());
+    EXPECT_TRUE(play.boxes.empty());
+    std::printf("the story path from the first boss to the title took %d frames (%d battles)\n",
+                play.frames(), route.battles());
+}
+
 TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     Play play;
     Route route(play);
@@ -213,7 +323,7 @@ TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     route.Warp(43, 917, {44, 20});
     route.Warp(34, 914, {2, 8});
     EXPECT_EQ(play.Actor(0).facing, kFacingDown);
-    TrainParty(play, 14);
+    TrainParty(play, 14, Came::kSetDown);  // the side path, from a new game
     OpenChests(play, route, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
     route.Warp(33, 915, {60, 51});
     TrainParty(play, 17);
@@ -228,13 +338,31 @@ TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
     EXPECT_GT(route.battles(), 0) << "random battles start in the tower";
 }
 
+// Where the stretch above ends, at the level the target gives the second boss:
+// the tower's monster challenged and beaten with care.
+TEST(SamplePlayThrough, TheSecondBossBeaten) {
+    Play play;
+    Route route(play);
+    play.NewGame();
+    BuySupplies(route);
+    JoinTheStrangers(play);
+    TrainParty(play, 20, Came::kSetDown);
+    DressForBoss(play, 81);
+    play.SetDown(916, 17 * kCell, 51 * kCell);
+    EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
+    EXPECT_EQ(Flag(play, 20), 1) << "the boss's story flag";
+    EXPECT_EQ(CountOf(play, 30), 1) << "the boss's reward";
+    EXPECT_TRUE(route.Ok());
+    EXPECT_TRUE(play.boxes.empty());
+}
+
 // Where the stretch above ends: down the tower and back to the plains.
 TEST(SamplePlayThrough, BackFromTheTowerToThePlains) {
     Play play;
     Route route(play);
     play.NewGame();
     JoinTheStrangers(play);
-    TrainParty(play, 17);
+    TrainParty(play, 17, Came::kSetDown);
     play.SetDown(916, 17 * kCell, 51 * kCell);
     route.Warp(32, 915, {17, 23});
     route.Warp(32, 914, {60, 54});
