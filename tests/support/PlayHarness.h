@@ -7,8 +7,8 @@
 //   std::string frame = play.Dump();   // the last presented frame, one sprite a line
 //
 // Steps: Hold / Release (from the next frame on), Tap (held for one frame, which
-// runs), Wait(n), WaitUntil(condition, frame limit), NewGame, SetDown, ExpectBox. Between
-// steps a test reads the state (sys, world, vars, menu, Actor, scene, frames,
+// runs), Wait(n), WaitUntil(condition, frame limit), NewGame, Continue, Save, SetDown,
+// ExpectBox. Between steps a test reads the state (sys, world, vars, menu, Actor, scene, frames,
 // boxes) and the last presented frame (Sprites, Dump).
 // Each frame is the real main loop's RunOneFrame on the recording GPU, with a fake
 // clock moved only by the loop's own waits (no real sleeping: thousands of frames
@@ -47,6 +47,7 @@
 #include "field/CEvent001.h"
 #include "input/CXi.h"
 #include "menu/CTitleVqDX.h"
+#include "menu/SaveSlotFiles.h"
 #include "menu/WindowProtocol.h"
 #include "platform/Keyboard.h"
 #include "platform/Pad.h"
@@ -229,6 +230,47 @@ class Play : private SdlEventsUp, public GameFixture {
         return WaitUntil([&] { return scene() == kSceneField; }, 300, at);
     }
 
+    // From the title's entries: Continue, the load grid opened and its first slot
+    // confirmed, until the saved game's field scene is on.
+    Play& Continue(Where at = Where::current()) {
+        WaitUntil([&] { return vars().loadPending == 0 && menu().memberWindow == kWindowActive; },
+                  300, at);
+        for (int n = 0; ok_ && menu().memberCursor != kEntryContinue; ++n) {
+            if (n == kCursorTaps) {
+                Fail(at, "the title's cursor does not reach Continue");
+                return *this;
+            }
+            Tap(Key::Down, at).Wait(2, at);
+        }
+        for (int n = 0; ok_ && scene() == kSceneTitle; ++n) {
+            if (n == kContinueTaps) {
+                Fail(at, "the first slot's game did not start");
+                return *this;
+            }
+            if (menu().pageWindow == kWindowActive &&
+                (menu().rowCursor != 0 || menu().columnCursor != 0)) {
+                Fail(at, "the load grid's cursor is not on the first slot");
+                return *this;
+            }
+            Tap(Key::Z, at).Wait(3, at);
+        }
+        return WaitUntil([&] { return scene() == kSceneField; }, 300, at);
+    }
+
+    // The game as it stands now, written by the save writer into the first slot's
+    // file of the program folder; the file's bytes, for a later Play's `prepare`.
+    std::vector<unsigned char> Save(Where at = Where::current()) {
+        if (!ok_) return {};
+        const SaveSlotPath path = MakeSaveSlotPath(sys(), 0);
+        if (!CLoadFile(game->system, game->mapScene)
+                 .WriteSaveFile(wstr::View(path.units, kPathUnits), 0)) {
+            Fail(at, "the save file could not be written");
+            return {};
+        }
+        CheckBoxes(at);
+        return folder_.Read("save0001.dat");
+    }
+
     // Sets the player down on map position (mapX, mapY) of `area`, as a loaded
     // game would: the map unloads and the area loads the way a warp does it, and
     // the next field frames arrive there. For a stretch of a play-through that
@@ -298,6 +340,9 @@ class Play : private SdlEventsUp, public GameFixture {
         ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
             << what << " (frame " << frames_ << ", scene " << vars().SceneId << ")";
     }
+
+    static constexpr int kCursorTaps = 4;
+    static constexpr int kContinueTaps = 100;
 
     TempDir folder_;
     FakeClockRolls dice_{clock, kDiceSeed};
