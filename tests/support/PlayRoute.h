@@ -82,7 +82,9 @@ class Route {
     Route& Warp(int actor, int area, Cell arrival, Where at = Where::current()) {
         const int from = Area();
         for (int attempt = 0; attempt < kReplans && Ok() && Area() == from; ++attempt) {
-            const std::optional<Key> push = Reach(actor, at);
+            const std::optional<Key> push = Reach(actor, at, from);
+            // The walk to the trigger may step into the warp itself.
+            if (!push && Ok() && Area() != from) break;
             if (!push) return *this;
             play_.Hold(*push);
             Until([&] { return Area() != from || play_.scene() == kSceneBattle; }, kWarpFrames, at,
@@ -422,11 +424,13 @@ class Route {
         t.push_back({{c.col - 2, c.row}, Key::Right});
         return t;
     }
-    // Walks to the nearest cell facing `actor`; returns the key toward it.
-    std::optional<Key> Reach(int actor, Where at) {
+    // Walks to the nearest cell facing `actor`; returns the key toward it. With `area`
+    // given, none (and no failure) once the walk has left that area.
+    std::optional<Key> Reach(int actor, Where at, int area = -1) {
         for (int attempt = 0; attempt < kReplans && Ok(); ++attempt) {
             Settle(at);
             if (!Ok()) break;
+            if (area >= 0 && Area() != area) return std::nullopt;
             const std::vector<Target> targets = Targets(actor);
             for (const Target& t : targets)
                 if (t.stand == Here()) return t.push;

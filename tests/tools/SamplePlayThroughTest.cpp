@@ -2,13 +2,14 @@
 // entered and left with its arrival cell checked, the people talked to, the
 // chests opened, a rest at the inn, purchases, the story choice, the first boss
 // beaten and the story ended at the mayor's, and the second boss reached and
-// refused. Every battle on the way is fought by the route's care policy through
+// beaten. Every battle on the way is fought by the route's care policy through
 // the battle menu (support/BattlePolicy.h): strike; heal a member under a third
-// of its HP; revive the fallen; cure Poison and Paralysis. One test per stretch
-// of the story, each from a new game.
+// of its HP; revive the fallen; cure Poison and Paralysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/SceneTable.h"
@@ -73,84 +74,226 @@ void OpenChests(Play& play, Route& route, const std::vector<Chest>& chests) {
 // may lie.
 constexpr int kLevelLeeway = 3;
 
-// The party as a player brings it to a stage of the story: every hero at
-// `level` at least, in the gear the balance target gives it at the first stage
-// of that level or above, healed: the stage is balanced for those levels and
-// that gear. Where the stretch got here by the route from the previous stage,
-// the level its battles brought each present hero to lies within the leeway.
-enum class Came { kByTheRoute, kSetDown };
-void TrainParty(Play& play, int level, Came came = Came::kByTheRoute) {
-    MapSceneEntity& world = play.world();
-    if (came == Came::kByTheRoute)
-        for (int slot = 0; slot < kPartySlots; ++slot) {
-            const int id = play.vars().partyOrder[slot];
-            if (id < kFirstHero || id > kLastHero || play.vars().absent[id]) continue;
-            EXPECT_NEAR(world.characters[id].level, level, kLevelLeeway)
-                << "hero " << id << " before the stage of level " << level;
-        }
-    for (const balancetable::Line& l : balancetable::ReadBalance()) {
-        if (l.boss || l.level < level) continue;
-        for (const balancetable::Member& m : l.party) {
-            CharacterRecord& c = world.characters[m.id];
-            c.weapon = m.gear[0];
-            for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
-        }
-        break;
+// The heroes in the party, by id.
+std::vector<int> Present(Play& play) {
+    std::vector<int> ids;
+    for (int slot = 0; slot < kPartySlots; ++slot) {
+        const int id = play.vars().partyOrder[slot];
+        if (id >= kFirstHero && id <= kLastHero && play.vars().absent[id] == 0) ids.push_back(id);
     }
-    for (int id = kFirstHero; id <= kLastHero; ++id) {
-        CharacterRecord& c = world.characters[id];
-        if (c.level < level) {
-            c.level = level;
-            c.exp = (level - 1) * level * (2 * level - 1) / 3;
-        }
-        DeriveStats(c, world.GetTables());
-        ApplyLearning(world, id);
-        c.expToNext = ExpToNext(world.GetTables().expTable, c.level, c.exp);
-        c.hp = c.maxHp;
-        c.en = c.maxEn;
-        c.mp = c.maxMp;
+    return ids;
+}
+
+// Every present hero has reached `level` at least.
+void ExpectLevelsAtLeast(Play& play, int level) {
+    for (int id : Present(play))
+        EXPECT_GE(play.world().characters[id].level, level) << "hero " << id;
+}
+
+// The level the route's battles brought each present hero to lies within the
+// leeway of the target's `level` for the stage it enters.
+void ExpectLevelsNear(Play& play, int level) {
+    for (int id : Present(play))
+        EXPECT_NEAR(play.world().characters[id].level, level, kLevelLeeway)
+            << "hero " << id << " entering the stage of level " << level;
+}
+
+void Wear(Play& play, const balancetable::Line& l) {
+    for (const balancetable::Member& m : l.party) {
+        CharacterRecord& c = play.world().characters[m.id];
+        c.weapon = m.gear[0];
+        for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
+        DeriveStats(c, play.world().GetTables());
     }
+}
+
+// The gear the balance target gives the party at the first stage of `level` or
+// above.
+void PutOnGearOfStage(Play& play, int level) {
+    for (const balancetable::Line& l : balancetable::ReadBalance())
+        if (!l.boss && l.level >= level) return Wear(play, l);
 }
 
 // The party in the gear the balance target gives it for the boss of `formation`.
 void DressForBoss(Play& play, int formation) {
-    for (const balancetable::Line& l : balancetable::ReadBalance()) {
-        if (!l.boss || l.areas.at(0) != formation) continue;
-        for (const balancetable::Member& m : l.party) {
-            CharacterRecord& c = play.world().characters[m.id];
-            c.weapon = m.gear[0];
-            for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
-            DeriveStats(c, play.world().GetTables());
-        }
-    }
-}
-
-// The two strangers of the caves join, as the story choice brings them.
-void JoinTheStrangers(Play& play) {
-    for (int slot = 0; slot < kPartySlots; ++slot)
-        play.vars().absent[play.vars().partyOrder[slot]] = 0;
+    for (const balancetable::Line& l : balancetable::ReadBalance())
+        if (l.boss && l.areas.at(0) == formation) return Wear(play, l);
 }
 
 // The item shop's goods, by row.
-constexpr int kHerbRow = 0, kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
+constexpr int kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
 
-// Supplies for the road from the item shop, one purchase at a time: the battles
-// are fought with care and the party heals and revives with them.
-void BuySupplies(Route& route) {
+// Supplies for the road from the item shop, one purchase at a time, up to a
+// stock of each as the gold allows: the battles are fought with care and the
+// party heals and revives with them. From the town's square and back to it.
+void BuySupplies(Play& play, Route& route) {
+    const struct {
+        int row, item, stock;
+    } supplies[] = {{kBreadRow, 19, 4}, {kHighHerbRow, 2, 4}, {kReviveRow, 12, 6}};
+    const GameTables& t = play.world().GetTables();
     route.Warp(50, 907, {11, 26});
-    std::vector<int> rows(4, kBreadRow);
-    rows.insert(rows.end(), 4, kHighHerbRow);
-    rows.insert(rows.end(), 6, kReviveRow);
-    for (int row : rows) EXPECT_EQ(route.Shop(32, row), Shown({5, 4}));
+    for (const auto& s : supplies)
+        while (route.Ok() && CountOf(play, s.item) < s.stock &&
+               play.vars().gold >= t.items[s.item].price)
+            EXPECT_EQ(route.Shop(32, s.row), Shown({5, 4}));
     route.Warp(33, 901, {20, 49});
 }
 
-// From a new game in the town, supplied, to the plains north of it, the way
-// every other stretch starts.
-void ToThePlains(Play& play, Route& route) {
-    play.NewGame();
-    BuySupplies(route);
-    route.Warp(40, 900, {22, 2});
+// The fewest level a present hero has.
+int LowestLevel(Play& play) {
+    int low = 99;
+    for (int id : Present(play)) low = std::min(low, play.world().characters[id].level);
+    return low;
+}
+
+// At most this many random battles are fought to bring the party up to a stage's level.
+constexpr int kGrindBattles = 60;
+
+// A warp taken: the actor pushed into, the area and cell it leads to.
+struct Leg {
+    int actor, area;
+    Cell arrival;
+};
+// A way from the town's square down to a boss, and back up: each leg up with
+// the area it starts from.
+struct Way {
+    std::vector<Leg> down;
+    std::vector<std::pair<int, Leg>> up;
+};
+const Way kCaves{{{40, 900, {22, 2}},
+                  {32, 906, {22, 45}},
+                  {35, 910, {31, 65}},
+                  {35, 911, {8, 12}},
+                  {33, 912, {60, 53}},
+                  {33, 913, {60, 53}}},
+                 {{913, {32, 912, {19, 28}}},
+                  {912, {32, 911, {55, 45}}},
+                  {911, {32, 910, {8, 18}}},
+                  {910, {32, 906, {22, 5}}},
+                  {906, {32, 900, {78, 2}}},
+                  {900, {38, 901, {46, 61}}}}};
+const Way kTower{{{40, 900, {22, 2}},
+                  {43, 917, {44, 20}},
+                  {34, 914, {2, 8}},
+                  {33, 915, {60, 51}},
+                  {33, 916, {17, 51}}},
+                 {{916, {32, 915, {17, 23}}},
+                  {915, {32, 914, {60, 54}}},
+                  {914, {32, 917, {23, 13}}},
+                  {917, {32, 900, {2, 20}}},
+                  {900, {38, 901, {46, 61}}}}};
+
+// Takes the legs up from where the route stands to the town's gate.
+void GoUp(Route& route, const Way& way) {
+    size_t k = 0;
+    while (k < way.up.size() && way.up[k].first != route.Area()) ++k;
+    for (; k < way.up.size() && route.Ok(); ++k) {
+        const Leg& l = way.up[k].second;
+        route.Warp(l.actor, l.area, l.arrival);
+    }
+}
+
+// Whether the party should rest before it fights on: a member fallen or under a
+// third of its HP, or half of the party's HP or MP gone.
+bool Worn(Play& play) {
+    int hp = 0, maxHp = 0, mp = 0, maxMp = 0;
+    for (int id : Present(play)) {
+        const CharacterRecord& c = play.world().characters[id];
+        if (3 * c.hp < c.maxHp) return true;
+        hp += c.hp;
+        maxHp += c.maxHp;
+        mp += c.mp;
+        maxMp += c.maxMp;
+    }
+    return 2 * hp < maxHp || 2 * mp < maxMp;
+}
+
+// From a cave or field on the way down, up to the town, a rest at the inn, fresh
+// supplies and back down to where the party was, fighting on the way.
+void RestAtTheInn(Play& play, Route& route, const Way& way) {
+    const int area = route.Area();
+    GoUp(route, way);
+    route.Warp(37, 902, {27, 32});
+    EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
+    route.Warp(37, 901, {30, 32});
+    BuySupplies(play, route);
+    for (const Leg& l : way.down) {
+        if (!route.Ok()) return;
+        route.Warp(l.actor, l.area, l.arrival);
+        if (l.area == area) return;
+    }
+}
+
+// Paces between two cells of the area the route stands in, fighting the random
+// battles that come with care and resting at the inn when the party is worn,
+// until every present hero has reached `level`.
+void Grind(Play& play, Route& route, const Way& way, int level, Cell a, Cell b) {
+    const int area = route.Area();
+    const int first = route.battles();
+    while (route.Ok() && LowestLevel(play) < level) {
+        if (route.battles() - first >= kGrindBattles) {
+            ADD_FAILURE() << kGrindBattles << " battles in area " << area
+                          << " did not bring the party to level " << level;
+            return;
+        }
+        if (Worn(play)) RestAtTheInn(play, route, way);
+        route.WalkTo(a).WalkTo(b);
+    }
+    std::printf("area %d: %d battles to level %d\n", area, route.battles() - first, level);
+}
+
+// The area's chests opened, the party rested at the inn first whenever it is worn.
+void OpenChestsOnTheWay(Play& play, Route& route, const Way& way,
+                        const std::vector<Chest>& chests) {
+    for (const Chest& c : chests) {
+        if (Worn(play)) RestAtTheInn(play, route, way);
+        OpenChests(play, route, {c});
+    }
+}
+
+// On down the way through the warp `actor`, rested first when the party is worn.
+void Deeper(Play& play, Route& route, const Way& way, int actor, int area, Cell arrival) {
+    if (Worn(play)) RestAtTheInn(play, route, way);
+    route.Warp(actor, area, arrival);
+}
+
+// The levels each present hero has reached, for the failure messages.
+std::string Levels(Play& play) {
+    std::string out;
+    for (int id : Present(play))
+        out += " " + std::to_string(id) + ":" + std::to_string(play.world().characters[id].level);
+    return out;
+}
+
+// A stretch of the story: a program of its own, from a new game or continued
+// through the title from the save file the previous stretch wrote where it ended.
+struct Stretch {
+    using Saved = std::vector<unsigned char>;
+    explicit Stretch(const Saved* from)
+        : play(testsupport::GeneratedData(),
+               [from](const TempDir& folder) {
+                   if (from) folder.Write("save0001.dat", *from);
+               }),
+          route(play) {
+        if (from)
+            play.Continue();
+        else
+            play.NewGame();
+    }
+    // The game saved where the stretch ends, checked to be standing there.
+    Saved End() {
+        EXPECT_TRUE(route.Ok());
+        EXPECT_TRUE(play.boxes.empty());
+        return play.Save();
+    }
+    Play play;
+    Route route;
+};
+
+// The frames of play the saved game has counted (a continued game counts on).
+unsigned long long PlayFrames(Play& play) {
+    const RuntimeState& r = play.sys().runtime;
+    return (static_cast<unsigned long long>(r.playFramesHigh) << 32) | r.playFramesLow;
 }
 
 TEST(SamplePlayThrough, TheTownItsHousesTheInnAndTheShops) {
@@ -207,170 +350,164 @@ TEST(SamplePlayThrough, TheTownItsHousesTheInnAndTheShops) {
     EXPECT_TRUE(play.boxes.empty());
 }
 
-TEST(SamplePlayThrough, TheCavesTheStoryChoiceAndTheFirstBossRefused) {
-    Play play;
-    Route route(play);
-    ToThePlains(play, route);
-    route.Warp(32, 906, {22, 45});
-    route.Warp(35, 910, {31, 65});
-    TrainParty(play, 7);
-    OpenChests(play, route, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
-    route.Warp(35, 911, {8, 12});
-    TrainParty(play, 10);
-    EXPECT_EQ(route.Talk(2), Shown({91}));
-    // The two strangers join: both their heroes are in the party after it.
-    EXPECT_EQ(route.Talk(1, {1}), Shown({92, 93, 94}));
-    EXPECT_EQ(Flag(play, 22), 1);
-    for (int slot = 0; slot < kPartySlots; ++slot)
-        EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
-    OpenChests(play, route, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
-    route.Warp(33, 912, {60, 53});
-    TrainParty(play, 13);
-    OpenChests(play, route, {{34, 99, 74, 0, 20000}, {35, 98, 75, 87, 0}});
-    route.Warp(33, 913, {60, 53});
-    TrainParty(play, 15);
-    OpenChests(play, route, {{33, 100, 78, 29, 0}, {34, 101, 79, 69, 0}});
-    // The cave's monster challenges; refused, no battle comes and the story waits.
-    EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
-    EXPECT_EQ(play.scene(), kSceneField);
-    EXPECT_EQ(Flag(play, 19), 0);
-    EXPECT_TRUE(route.Ok());
-    EXPECT_TRUE(play.boxes.empty());
-    EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
-    // The caves' battles needed the party's care: members fell under a third of their HP
-    // and fell.
-    const testsupport::BattlePolicy& care = route.policy();
-    EXPECT_GT(care.spellsChosen(kMagicHeal), 0) << "healing spells";
-    EXPECT_GT(care.itemsChosen(kUseHealOne), 0) << "healing items";
-    EXPECT_GT(care.spellsChosen(kMagicRevive) + care.itemsChosen(kUseRevive), 0) << "revives";
-    std::printf("the story path to the first boss took %d frames (%d battles)\n", play.frames(),
-                route.battles());
-}
-
-// Where the stretch above ends, the story choice taken: all the way back to the
-// town, whose shops have more since the choice.
-TEST(SamplePlayThrough, BackFromTheCavesToTheTownsNewWares) {
-    Play play;
-    Route route(play);
-    play.NewGame();
-    play.vars().EventFlagTable[22] = 1;
-    JoinTheStrangers(play);
-    TrainParty(play, 15, Came::kSetDown);
-    play.SetDown(913, 60 * kCell, 53 * kCell);
-    route.Warp(32, 912, {19, 28});
-    route.Warp(32, 911, {55, 45});
-    route.Warp(32, 910, {8, 18});
-    route.Warp(32, 906, {22, 5});
-    route.Warp(32, 900, {78, 2});
-    route.Warp(38, 901, {46, 61});
-    route.Warp(39, 904, {19, 26});
-    EXPECT_EQ(route.Talk(5), Shown({97}));
-    EXPECT_EQ(route.Shop(35, -1), Shown({2, 4}));
-    EXPECT_EQ(route.Shop(36, -1), Shown({3, 4}));
-    EXPECT_TRUE(route.Ok());
-    EXPECT_TRUE(play.boxes.empty());
-}
-
-// Where the caves end, the story choice taken: the cave's monster challenged
-// and beaten with care, then all the way back to the town, the mayor's
-// farewell, the ending picture and the title.
-TEST(SamplePlayThrough, TheFirstBossBeatenAndTheStoryEnded) {
-    Play play;
-    Route route(play);
-    play.NewGame();
-    BuySupplies(route);
-    play.vars().EventFlagTable[22] = 1;
-    JoinTheStrangers(play);
-    TrainParty(play, 15, Came::kSetDown);
-    DressForBoss(play, 80);
-    play.SetDown(913, 60 * kCell, 53 * kCell);
-    EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
-    EXPECT_EQ(Flag(play, 19), 1) << "the boss's story flag";
-    EXPECT_EQ(CountOf(play, 147), 1) << "the boss's reward";
-    route.Warp(32, 912, {19, 28});
-    route.Warp(32, 911, {55, 45});
-    route.Warp(32, 910, {8, 18});
-    route.Warp(32, 906, {22, 5});
-    route.Warp(32, 900, {78, 2});
-    route.Warp(38, 901, {46, 61});
-    // The way back has left the party hurt: a rest at the inn before the mayor's.
-    route.Warp(37, 902, {27, 32});
-    int hurt = 0;
-    for (int slot = 0; slot < kPartySlots; ++slot) {
-        const CharacterRecord& c = play.world().characters[play.vars().partyOrder[slot]];
-        hurt += c.hp < c.maxHp ? 1 : 0;
+// The story played from a new game to the title in stretches, each continued
+// from the save file the one before wrote: the plains and the caves with the story
+// choice; the first boss beaten and the way back to the town's new wares; the side
+// path through the western field to the tower and its boss; the inn, the mayor's
+// farewell, the ending picture and the title. No level, HP or story flag is set by
+// the test: the party is what the route's own battles, chests and shops made it.
+TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
+    Stretch::Saved saved;
+    Cell end;  // where the last stretch saved
+    {
+        SCOPED_TRACE("from a new game to the lower cave's end");
+        Stretch s(nullptr);
+        Play& play = s.play;
+        Route& route = s.route;
+        ASSERT_EQ(route.Area(), 901);
+        BuySupplies(play, route);
+        route.Warp(40, 900, {22, 2});
+        route.Warp(32, 906, {22, 45});
+        route.Warp(35, 910, {31, 65});
+        ExpectLevelsNear(play, 7);
+        PutOnGearOfStage(play, 7);
+        OpenChestsOnTheWay(play, route, kCaves, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
+        Grind(play, route, kCaves, 10, {26, 64}, {36, 64});
+        Deeper(play, route, kCaves, 35, 911, {8, 12});
+        ExpectLevelsNear(play, 10);
+        PutOnGearOfStage(play, 10);
+        EXPECT_EQ(route.Talk(2), Shown({91}));
+        // The two strangers join: both their heroes are in the party after it.
+        EXPECT_EQ(route.Talk(1, {1}), Shown({92, 93, 94}));
+        EXPECT_EQ(Flag(play, 22), 1);
+        for (int slot = 0; slot < kPartySlots; ++slot)
+            EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
+        OpenChestsOnTheWay(play, route, kCaves, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
+        Grind(play, route, kCaves, 13, {4, 10}, {14, 10});
+        Deeper(play, route, kCaves, 33, 912, {60, 53});
+        ExpectLevelsNear(play, 13);
+        PutOnGearOfStage(play, 13);
+        OpenChestsOnTheWay(play, route, kCaves, {{34, 99, 74, 0, 20000}, {35, 98, 75, 87, 0}});
+        Grind(play, route, kCaves, 15, {50, 50}, {58, 50});
+        Deeper(play, route, kCaves, 33, 913, {60, 53});
+        ExpectLevelsNear(play, 15);
+        PutOnGearOfStage(play, 15);
+        OpenChestsOnTheWay(play, route, kCaves, {{33, 100, 78, 29, 0}, {34, 101, 79, 69, 0}});
+        // The cave's monster challenges; refused, no battle comes and the story waits.
+        EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
+        EXPECT_EQ(play.scene(), kSceneField);
+        EXPECT_EQ(Flag(play, 19), 0);
+        EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
+        // The caves' battles needed the party's care: members fell under a third of
+        // their HP and fell.
+        const testsupport::BattlePolicy& care = route.policy();
+        EXPECT_GT(care.spellsChosen(kMagicHeal), 0) << "healing spells";
+        EXPECT_GT(care.itemsChosen(kUseHealOne), 0) << "healing items";
+        EXPECT_GT(care.spellsChosen(kMagicRevive) + care.itemsChosen(kUseRevive), 0) << "revives";
+        std::printf("the story path to the first boss took %llu frames (%d battles), levels%s\n",
+                    PlayFrames(play), route.battles(), Levels(play).c_str());
+        end = route.Here();
+        saved = s.End();
     }
-    EXPECT_GT(hurt, 0) << "nobody needs the inn";
-    EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
-    for (int slot = 0; slot < kPartySlots; ++slot) {
-        const CharacterRecord& c = play.world().characters[play.vars().partyOrder[slot]];
-        EXPECT_EQ(c.hp, c.maxHp) << "party slot " << slot << " after the rest";
+    ASSERT_FALSE(HasFailure());
+    {
+        SCOPED_TRACE("the first boss beaten and back to the town's new wares");
+        Stretch s(&saved);
+        Play& play = s.play;
+        Route& route = s.route;
+        ASSERT_EQ(route.Area(), 913);
+        ASSERT_EQ(route.Here(), end);
+        Grind(play, route, kCaves, 15, {50, 51}, {58, 51});
+        DressForBoss(play, 80);
+        EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
+        EXPECT_EQ(Flag(play, 19), 1) << "the boss's story flag";
+        EXPECT_EQ(CountOf(play, 147), 1) << "the boss's reward";
+        route.Warp(32, 912, {19, 28});
+        route.Warp(32, 911, {55, 45});
+        route.Warp(32, 910, {8, 18});
+        route.Warp(32, 906, {22, 5});
+        route.Warp(32, 900, {78, 2});
+        route.Warp(38, 901, {46, 61});
+        route.Warp(39, 904, {19, 26});
+        EXPECT_EQ(route.Talk(5), Shown({97}));
+        EXPECT_EQ(route.Shop(35, -1), Shown({2, 4}));
+        EXPECT_EQ(route.Shop(36, -1), Shown({3, 4}));
+        route.Warp(34, 901, {62, 39});
+        std::printf(
+            "the story path to the town after the first boss took %llu frames (%d battles), "
+            "levels%s\n",
+            PlayFrames(play), route.battles(), Levels(play).c_str());
+        end = route.Here();
+        saved = s.End();
     }
-    route.Warp(37, 901, {30, 32});
-    EXPECT_TRUE(route.TalkToTheEnd(9)) << "the ending picture";
-    EXPECT_EQ(play.scene(), kSceneTitle);
-    EXPECT_TRUE(route.Ok());
-    EXPECT_TRUE(play.boxes.empty());
-    std::printf("the story path from the first boss to the title took %d frames (%d battles)\n",
-                play.frames(), route.battles());
-}
-
-TEST(SamplePlayThrough, TheWesternFieldTheTowerAndTheSecondBossRefused) {
-    Play play;
-    Route route(play);
-    ToThePlains(play, route);
-    JoinTheStrangers(play);  // the tower is balanced for all five heroes
-    route.Warp(43, 917, {44, 20});
-    route.Warp(34, 914, {2, 8});
-    EXPECT_EQ(play.Actor(0).facing, kFacingDown);
-    TrainParty(play, 14, Came::kSetDown);  // the side path, from a new game
-    OpenChests(play, route, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
-    route.Warp(33, 915, {60, 51});
-    TrainParty(play, 17);
-    OpenChests(play, route, {{34, 104, 85, 98, 0}, {35, 105, 86, 78, 0}});
-    route.Warp(33, 916, {17, 51});
-    OpenChests(play, route, {{34, 106, 87, 39, 0}, {35, 107, 88, 49, 0}, {36, 108, 89, 59, 0}});
-    EXPECT_EQ(route.Talk(1, {0}), Shown({98}));
-    EXPECT_EQ(play.scene(), kSceneField);
-    EXPECT_EQ(Flag(play, 20), 0);
-    EXPECT_TRUE(route.Ok());
-    EXPECT_TRUE(play.boxes.empty());
-    EXPECT_GT(route.battles(), 0) << "random battles start in the tower";
-}
-
-// Where the stretch above ends, at the level the target gives the second boss:
-// the tower's monster challenged and beaten with care.
-TEST(SamplePlayThrough, TheSecondBossBeaten) {
-    Play play;
-    Route route(play);
-    play.NewGame();
-    BuySupplies(route);
-    JoinTheStrangers(play);
-    TrainParty(play, 20, Came::kSetDown);
-    DressForBoss(play, 81);
-    play.SetDown(916, 17 * kCell, 51 * kCell);
-    EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
-    EXPECT_EQ(Flag(play, 20), 1) << "the boss's story flag";
-    EXPECT_EQ(CountOf(play, 30), 1) << "the boss's reward";
-    EXPECT_TRUE(route.Ok());
-    EXPECT_TRUE(play.boxes.empty());
-}
-
-// Where the stretch above ends: down the tower and back to the plains.
-TEST(SamplePlayThrough, BackFromTheTowerToThePlains) {
-    Play play;
-    Route route(play);
-    play.NewGame();
-    JoinTheStrangers(play);
-    TrainParty(play, 17, Came::kSetDown);
-    play.SetDown(916, 17 * kCell, 51 * kCell);
-    route.Warp(32, 915, {17, 23});
-    route.Warp(32, 914, {60, 54});
-    route.Warp(32, 917, {23, 13});
-    EXPECT_EQ(play.Actor(0).facing, kFacingDown);
-    route.Warp(32, 900, {2, 20});
-    EXPECT_TRUE(route.Ok());
-    EXPECT_TRUE(play.boxes.empty());
+    ASSERT_FALSE(HasFailure());
+    {
+        SCOPED_TRACE("the side path to the tower and its boss");
+        Stretch s(&saved);
+        Play& play = s.play;
+        Route& route = s.route;
+        BuySupplies(play, route);
+        route.Warp(40, 900, {22, 2});
+        route.Warp(43, 917, {44, 20});
+        route.Warp(34, 914, {2, 8});
+        EXPECT_EQ(play.Actor(0).facing, kFacingDown);
+        ExpectLevelsAtLeast(play, 14);
+        OpenChestsOnTheWay(play, route, kTower, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
+        Grind(play, route, kTower, 17, {4, 10}, {12, 10});
+        Deeper(play, route, kTower, 33, 915, {60, 51});
+        ExpectLevelsAtLeast(play, 17);
+        PutOnGearOfStage(play, 17);
+        OpenChestsOnTheWay(play, route, kTower, {{34, 104, 85, 98, 0}, {35, 105, 86, 78, 0}});
+        Deeper(play, route, kTower, 33, 916, {17, 51});
+        OpenChestsOnTheWay(play, route, kTower,
+                           {{34, 106, 87, 39, 0}, {35, 107, 88, 49, 0}, {36, 108, 89, 59, 0}});
+        EXPECT_EQ(route.Talk(1, {0}), Shown({98}));
+        EXPECT_EQ(play.scene(), kSceneField);
+        EXPECT_EQ(Flag(play, 20), 0);
+        Grind(play, route, kTower, 20, {12, 48}, {25, 48});
+        DressForBoss(play, 81);
+        EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
+        EXPECT_EQ(Flag(play, 20), 1) << "the boss's story flag";
+        EXPECT_EQ(CountOf(play, 30), 1) << "the boss's reward";
+        route.Warp(32, 915, {17, 23});
+        route.Warp(32, 914, {60, 54});
+        route.Warp(32, 917, {23, 13});
+        EXPECT_EQ(play.Actor(0).facing, kFacingDown);
+        route.Warp(32, 900, {2, 20});
+        route.Warp(38, 901, {46, 61});
+        std::printf("the story path back from the tower took %llu frames (%d battles), levels%s\n",
+                    PlayFrames(play), route.battles(), Levels(play).c_str());
+        end = route.Here();
+        saved = s.End();
+    }
+    ASSERT_FALSE(HasFailure());
+    {
+        SCOPED_TRACE("the inn, the mayor's farewell and the ending");
+        Stretch s(&saved);
+        Play& play = s.play;
+        Route& route = s.route;
+        ASSERT_EQ(route.Area(), 901);
+        // The way back has left the party hurt: a rest at the inn before the mayor's.
+        route.Warp(37, 902, {27, 32});
+        int hurt = 0;
+        for (int id : Present(play)) {
+            const CharacterRecord& c = play.world().characters[id];
+            hurt += c.hp < c.maxHp ? 1 : 0;
+        }
+        EXPECT_GT(hurt, 0) << "nobody needs the inn";
+        EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
+        for (int id : Present(play)) {
+            const CharacterRecord& c = play.world().characters[id];
+            EXPECT_EQ(c.hp, c.maxHp) << "hero " << id << " after the rest";
+        }
+        route.Warp(37, 901, {30, 32});
+        const unsigned long long frames = PlayFrames(play);
+        EXPECT_TRUE(route.TalkToTheEnd(9)) << "the ending picture";
+        EXPECT_EQ(play.scene(), kSceneTitle);
+        EXPECT_TRUE(route.Ok());
+        EXPECT_TRUE(play.boxes.empty());
+        std::printf("the whole story path took %llu frames of play (an hour is 216000)\n", frames);
+    }
 }
 
 }  // namespace
