@@ -9,7 +9,7 @@ shift
 
 packages=(libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgl-dev libfreetype-dev
   fonts-vlgothic libopenal-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev xvfb xauth
-  cmake g++ pkg-config libgtest-dev libbenchmark-dev)
+  libfontconfig-dev libx11-dev cmake g++ pkg-config libgtest-dev libbenchmark-dev)
 read -ra extra <<<"${SETUP_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
 missing=()
@@ -21,7 +21,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   # Another package job may hold the lock for a while: wait for it, up to ten minutes.
   lock=(-o DPkg::Lock::Timeout=600)
-  # No recommends: xvfb's recommended X fonts make SDL's message box block.
+  # No recommends: the program and its tests need none of them.
   "${sudo[@]}" apt-get "${lock[@]}" update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y \
     --no-install-recommends "${missing[@]}"

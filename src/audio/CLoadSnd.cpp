@@ -52,7 +52,7 @@ int StoredValue(const std::u16string& line, std::u16string_view key) {
 bool CLoadSnd::ReadLoopInfo(std::u16string_view path, int t) {
     std::vector<unsigned char> bytes;
     if (!plat::ReadWhole(path, bytes)) {
-        std::u16string text(path);
+        std::u16string text = plat::DisplayPath(path);
         text += u" ファイルが見つかりません";
         plat::MessageBox(text, kCaptionMessage);
         return false;

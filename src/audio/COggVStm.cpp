@@ -30,7 +30,7 @@ bool COggVStm::Open(std::u16string_view path, int t) {
     OggTrack& tr = oggTracks[t];
     tr.file = plat::OpenRead(path);
     if (!tr.file) {
-        plat::ErrorText("Open Error : " + wstr::ToUtf8(path));
+        plat::ErrorText("Open Error : " + wstr::ToUtf8(plat::DisplayPath(path)));
         return false;
     }
     tr.isOpen = 1;
@@ -48,7 +48,7 @@ bool COggVStm::Open(std::u16string_view path, int t) {
     }
     // The voice plays 44,100 Hz stereo only; anything else would play wrongly.
     if (tr.trackInfo->channels != kMusicChannels || tr.trackInfo->rate != kMusicRate) {
-        plat::ErrorText("Not 44100 Hz stereo : " + wstr::ToUtf8(path) + "\n");
+        plat::ErrorText("Not 44100 Hz stereo : " + wstr::ToUtf8(plat::DisplayPath(path)) + "\n");
         return false;
     }
     const ogg_int64_t total = ov_pcm_total(&tr.vorbisFile, -1);

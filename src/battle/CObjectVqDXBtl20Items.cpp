@@ -15,10 +15,6 @@ namespace {
 constexpr int kUsePhase = 0;
 constexpr int kUseFrame = 1;
 
-const ItemRecord& ItemOf(const GameTables& tables, int id) {
-    return tables.items[id >= 0 && id < kItemRecordCapacity ? id : 0];
-}
-
 // One routine's call: the user named by the turn, the target by its index on
 // its side; an index off either side changes nothing.
 template <class User, int UserCount, class Target, int TargetCount>
@@ -29,7 +25,7 @@ int ApplyItem(User (&users)[UserCount], int userIndex, int actionSlot,
         return 1;
     User& user = users[userIndex];
     Target& t = targets[target];
-    const ItemRecord& item = ItemOf(tables, user.itemId[actionSlot]);
+    const ItemRecord& item = ItemRecordOf(tables, user.itemId[actionSlot]);
     const int p = item.power;
     int& number = targets[0].pendingValue;
     switch (item.useType) {
@@ -204,7 +200,7 @@ bool CObjectVqDXBtl20::TakeStock(const PartyBattler& user) {
     GameTables& tables = mapScene->GetTables();
     const int entry = user.inventorySlot;
     if (entry < 0 || entry >= kInventoryCapacity) return true;
-    if (ItemOf(tables, tables.inventory[entry].itemId).consumable != 1) return true;
+    if (ItemRecordOf(tables, tables.inventory[entry].itemId).consumable != 1) return true;
     int& count = tables.itemCounts[entry];
     if (count == 0) {
         battleScene->GetControl()->itemOutOfStock = 1;
@@ -228,7 +224,7 @@ void CObjectVqDXBtl20::MemberUsesItem(Turn& t, int block, CallRolls& rolls) {
     if (block == 8) bc.memberToMemberDone = 1;
     if (block == 10) bc.memberToPartyDone = 1;
     if (!inStock) return;
-    const ItemRecord& item = ItemOf(mapScene->GetTables(), a.itemId[t.slot]);
+    const ItemRecord& item = ItemRecordOf(mapScene->GetTables(), a.itemId[t.slot]);
     if (!ownSide) {
         UseContext<PartyBattler, EnemyBattler> c{a,
                                                  b.enemyBattlers,
@@ -267,7 +263,7 @@ void CObjectVqDXBtl20::EnemyUsesItem(Turn& t, int block, CallRolls& rolls) {
     if (a.ownSide[t.slot] != (ownSide ? 1 : 0) || a.allTargets[t.slot] != (all ? 1 : 0)) return;
     if (!UseFrame(bc)) return;
 
-    const ItemRecord& item = ItemOf(mapScene->GetTables(), a.itemId[t.slot]);
+    const ItemRecord& item = ItemRecordOf(mapScene->GetTables(), a.itemId[t.slot]);
     if (!ownSide) {
         UseContext<EnemyBattler, PartyBattler> c{a,
                                                  b.partyBattlers,

@@ -110,14 +110,9 @@ const SizeClass& SizeOf(int c) {
     return c >= 0 && c < 4 ? kSizeClasses[c] : kOtherSizeClass;
 }
 
-const ItemRecord& WeaponOf(const GameTables& tables, int weaponId) {
-    const int id = weaponId >= 0 && weaponId < kItemRecordCapacity ? weaponId : 0;
-    return tables.items[id];
-}
-
 template <class Battler>
 void SetCellFields(Battler& b, const GameTables& tables) {
-    const ItemRecord& w = WeaponOf(tables, b.weaponId);
+    const ItemRecord& w = ItemRecordOf(tables, b.weaponId);
     const int k = w.weaponKind;
     b.weaponColumn = k % 8;
     b.weaponRow = k / 8;
@@ -260,7 +255,7 @@ bool CObjectVqDXBtl30::EmitActingMember(CSetVerTex& out) {
         DrawActingMemberBody();
         return true;
     }
-    const WeaponStyle style = StyleOf(WeaponOf(mapScene->GetTables(), b.weaponId).weaponKind);
+    const WeaponStyle style = StyleOf(ItemRecordOf(mapScene->GetTables(), b.weaponId).weaponKind);
     if (b.weaponId == 0 && style == WeaponStyle::Swung) {
         DrawActingMemberBody();
         return true;
@@ -345,7 +340,7 @@ bool CObjectVqDXBtl30::EmitActingEnemy(CSetVerTex& out) {
         DrawActingEnemyBody();
         return true;
     }
-    const WeaponStyle style = StyleOf(WeaponOf(mapScene->GetTables(), en.weaponId).weaponKind);
+    const WeaponStyle style = StyleOf(ItemRecordOf(mapScene->GetTables(), en.weaponId).weaponKind);
     const WeaponPoseSet& poses = scene.WeaponPoseTables[1];
     const int table = style == WeaponStyle::Swung ? 0 : (style == WeaponStyle::FixedAngle ? 2 : 4);
     const int phase = bc.phase;
@@ -431,7 +426,7 @@ void CObjectVqDXBtl30::EmitHitSpark(CSetVerTex& out) {
                kCellH * a.sparkRow + q.y, kWeaponCellW, kCellH, kHitSparkSlots, kSpriteOpaqueWhite);
     spark = Pivoted(spark, 48.0f, kBodyPivotY);
     const bool swung =
-        StyleOf(WeaponOf(mapScene->GetTables(), a.weaponId).weaponKind) == WeaponStyle::Swung;
+        StyleOf(ItemRecordOf(mapScene->GetTables(), a.weaponId).weaponKind) == WeaponStyle::Swung;
     if (a.ownSide[s] == 0) {
         const int e = a.foeTarget[s] >= 0 && a.foeTarget[s] < kEnemyCount ? a.foeTarget[s] : 0;
         const EnemyBattler& t = battleScene->enemyBattlers[e];

@@ -146,6 +146,11 @@ struct GameTables {
     const int* Ints() const { return reinterpret_cast<const int*>(this); }
 };
 
+// The record of item `id`; record 0 stands in for an id off the table.
+inline const ItemRecord& ItemRecordOf(const GameTables& t, int id) {
+    return t.items[id >= 0 && id < kItemRecordCapacity ? id : 0];
+}
+
 // Word numbers the battle addresses the block by.
 static_assert(offsetof(GameTables, systemText) == 51600 * 2);
 static_assert(offsetof(GameTables, systemText.lengths) == 28300 * 4);

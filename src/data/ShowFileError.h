@@ -1,5 +1,5 @@
-// The data folder's file message box: the path, one blank and the message
-// (caption "Message").
+// The file message box: the file's path as this system names it, one blank
+// and the message (caption "Message").
 #pragma once
 #include <string_view>
 

@@ -90,9 +90,7 @@ struct Page {
         const int n = t.inventoryCount - v.itemListTop;
         return n > kShownEntries ? kShownEntries : n;
     }
-    const ItemRecord& Item(int id) const {
-        return t.items[id >= 0 && id < kItemRecordCapacity ? id : 0];
-    }
+    const ItemRecord& Item(int id) const { return ItemRecordOf(t, id); }
 };
 
 }  // namespace

@@ -5,8 +5,9 @@ class MapSceneEntity;
 class RollSource;
 struct CharacterRecord;
 
-// MagicKind values with a field effect.
-enum MagicKind {
+// Magic kinds with a field effect. The field numbers two of the cures the other
+// way round from the battle (7 Silence, 9 Confusion), hence a type of its own.
+enum FieldMagicKind {
     kMagicHeal = 1,
     kMagicRestoreMp = 3,
     kMagicCurePoison = 4,

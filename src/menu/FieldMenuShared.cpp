@@ -58,6 +58,5 @@ bool WindowInRange(int state, int low, int high) {
 
 const ItemRecord& ItemAtEntry(const GameTables& tables, int index) {
     if (index < 0 || index >= kInventoryCapacity) return tables.items[0];
-    const int id = tables.inventory[index].itemId;
-    return tables.items[id >= 0 && id < kItemRecordCapacity ? id : 0];
+    return ItemRecordOf(tables, tables.inventory[index].itemId);
 }

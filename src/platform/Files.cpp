@@ -102,6 +102,15 @@ std::string NativePath(std::u16string_view path) {
     return out;
 }
 
+std::u16string DisplayPath(std::u16string_view path) {
+    std::string p = NativePath(path);
+    // A doubled separator names the same folder; the message shows it once.
+    std::string shown;
+    for (char c : p)
+        if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
+    return wstr::FromUtf8(shown);
+}
+
 bool FileExists(std::u16string_view path) {
     std::FILE* f = OpenRead(path);
     if (!f) return false;

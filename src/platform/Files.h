@@ -18,6 +18,11 @@ std::u16string ExeFolder();
 // as written is looked up case-insensitively in its parent folder.
 std::string NativePath(std::u16string_view path);
 
+// The path as messages show it to the player: the host path NativePath gives,
+// so the file's own name on this system ("/home/.../data/sys/item0003.dat"),
+// each separator once.
+std::u16string DisplayPath(std::u16string_view path);
+
 // A regular file that can be opened for reading (it is closed at once): one
 // that is there but unreadable counts as missing.
 bool FileExists(std::u16string_view path);

@@ -14,7 +14,6 @@
 
 #include "platform/Files.h"
 #include "platform/WStr.h"
-#include "render/Dib.h"
 
 namespace plat {
 namespace {
@@ -227,10 +226,10 @@ int Mix(int dst, int src, int cover) {
     return dst + ((src - dst) * cover + (src >= dst ? 127 : -127)) / kFullCoverage;
 }
 
-void Blend(Dib& dib, int x, int y, uint32_t colour, int cover) {
+void Blend(const BitmapView& bitmap, int x, int y, uint32_t colour, int cover) {
     int sr = (colour >> 16) & 0xFF, sg = (colour >> 8) & 0xFF, sb = colour & 0xFF;
-    uint8_t* row = dib.Row(y);
-    if (dib.bitsPerPixel == 16) {
+    uint8_t* row = bitmap.Row(y);
+    if (bitmap.bitsPerPixel == 16) {
         uint8_t* p = row + 2 * x;
         int w = p[0] | (p[1] << 8);
         int r = Mix(Expand5((w >> 10) & 31), sr, cover) >> 3;
@@ -254,9 +253,21 @@ bool Drawable(char16_t unit) {
 
 }  // namespace
 
-void DrawTextUnit(Dib& dib, const Font& font, char16_t unit, int left, int top, int right,
-                  int bottom, uint32_t colour) {
-    if (dib.bitsPerPixel != 16 && dib.bitsPerPixel != 32) return;
+int Font::Advance(char16_t unit) const {
+    if (!impl->file || !Drawable(unit)) return 0;
+    std::lock_guard hold(fontLock);
+    FT_Face face = impl->file->face;
+    FT_UInt index = FT_Get_Char_Index(face, unit);
+    if (index == 0) return 0;
+    FT_Activate_Size(impl->size);
+    if (FT_Load_Glyph(face, index, impl->loadFlags & ~FT_LOAD_RENDER) != 0) return 0;
+    constexpr long kHalfPixel = 32;  // 26.6 fixed point
+    return static_cast<int>((face->glyph->advance.x + kHalfPixel) >> 6);
+}
+
+void DrawTextUnit(const BitmapView& bitmap, const Font& font, char16_t unit, int left, int top,
+                  int right, int bottom, uint32_t colour) {
+    if (bitmap.bitsPerPixel != 16 && bitmap.bitsPerPixel != 32) return;
     const Font::Impl& f = *font.impl;
     if (!f.file || !Drawable(unit)) return;
     std::lock_guard hold(fontLock);
@@ -270,7 +281,7 @@ void DrawTextUnit(Dib& dib, const Font& font, char16_t unit, int left, int top, 
     if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.pixel_mode != FT_PIXEL_MODE_MONO) return;
 
     int clipLeft = std::max(left, 0), clipTop = std::max(top, 0);
-    int clipRight = std::min(right, dib.width), clipBottom = std::min(bottom, dib.height);
+    int clipRight = std::min(right, bitmap.width), clipBottom = std::min(bottom, bitmap.height);
     int originX = left + slot->bitmap_left;
     int originY = top + f.ascent - slot->bitmap_top;
     for (unsigned r = 0; r < bm.rows; ++r) {
@@ -283,7 +294,7 @@ void DrawTextUnit(Dib& dib, const Font& font, char16_t unit, int left, int top, 
             int cover = bm.pixel_mode == FT_PIXEL_MODE_MONO
                             ? (((src[c >> 3] >> (7 - (c & 7))) & 1) != 0 ? kFullCoverage : 0)
                             : src[c];
-            if (cover != 0) Blend(dib, x, y, colour, cover);
+            if (cover != 0) Blend(bitmap, x, y, colour, cover);
         }
     }
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct Dib;
+#include "platform/BitmapView.h"
 
 namespace plat {
 
@@ -43,11 +43,15 @@ class Font {
 
     bool HasFace() const;
     int Ascent() const;
+    // How far the pen moves after the unit, in whole pixels; 0 for a unit
+    // that draws nothing.
+    int Advance(char16_t unit) const;
 
     struct Impl;
 
   private:
-    friend void DrawTextUnit(Dib&, const Font&, char16_t, int, int, int, int, uint32_t);
+    friend void DrawTextUnit(const BitmapView&, const Font&, char16_t, int, int, int, int,
+                             uint32_t);
     std::unique_ptr<Impl> impl;
 };
 
@@ -66,7 +70,7 @@ class FontUse {
 // (0x00RRGGBB) over what the bitmap holds, clipped to the rectangle. Control
 // codes and units the face has no glyph for draw nothing. 16 (5-5-5) and 32
 // bits a pixel; other depths draw nothing.
-void DrawTextUnit(Dib& dib, const Font& font, char16_t unit, int left, int top, int right,
-                  int bottom, uint32_t colour);
+void DrawTextUnit(const BitmapView& bitmap, const Font& font, char16_t unit, int left, int top,
+                  int right, int bottom, uint32_t colour);
 
 }  // namespace plat

@@ -1,7 +1,5 @@
 #include "platform/MessageBox.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,11 +10,16 @@ namespace plat {
 
 namespace {
 MessageSink g_sink;
+ShowOnScreen g_screen = nullptr;
 thread_local HeldMessages* t_hold = nullptr;
 }  // namespace
 
 void SetMessageSink(MessageSink sink) {
     g_sink = std::move(sink);
+}
+
+void SetMessageScreen(ShowOnScreen show) {
+    g_screen = show;
 }
 
 void MessageBox(std::u16string_view text, std::u16string_view caption) {
@@ -28,13 +31,12 @@ void MessageBox(std::u16string_view text, std::u16string_view caption) {
         g_sink(text, caption);
         return;
     }
-    std::string t = wstr::ToUtf8(text);
-    std::string c = wstr::ToUtf8(caption);
-    // Under the test runner a box must never wait for a click.
-    bool headless = std::getenv("TAVO_TEST") != nullptr;
-    if (headless ||
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, c.c_str(), t.c_str(), nullptr) != 0) {
-        std::fprintf(stderr, "[%s] %s\n", c.c_str(), t.c_str());
+    // Under the test runner or a key script nobody is there to press OK.
+    bool headless =
+        std::getenv("TAVO_TEST") != nullptr || std::getenv("TAVO_SCRIPT_KEYS") != nullptr;
+    if (headless || !g_screen || !g_screen(text, caption)) {
+        std::fprintf(stderr, "[%s] %s\n", wstr::ToUtf8(caption).c_str(),
+                     wstr::ToUtf8(text).c_str());
     }
 }
 

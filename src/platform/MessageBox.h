@@ -14,6 +14,12 @@ void MessageBox(std::u16string_view text, std::u16string_view caption);
 // Replaces the box with a sink; an empty function restores the real box.
 void SetMessageSink(MessageSink sink);
 
+// What shows a box on the screen: false when it could not, and the text goes to
+// the standard error stream. The video start installs the platform's window and
+// takes it away again at the end (nullptr); until then boxes are text.
+using ShowOnScreen = bool (*)(std::u16string_view text, std::u16string_view caption);
+void SetMessageScreen(ShowOnScreen show);
+
 // Text written to the standard error stream as it stands (UTF-8, newline
 // included by the caller).
 void ErrorText(std::string_view text);

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/MessageBox.h"
+#include "platform/MessageWindow.h"
+
 namespace plat {
 
 namespace {
@@ -118,11 +121,13 @@ bool InitVideo() {
         SDL_EnableScreenSaver();
     }
     LoadScript();
+    SetMessageScreen(ShowMessageWindow);
     return true;
 }
 
 void QuitVideo() {
     if (!g_videoUp) return;
+    SetMessageScreen(nullptr);
     SDL_Quit();
     g_videoUp = false;
 }

@@ -48,7 +48,7 @@ int QualityFor(int fontQuality) {
 }
 
 void DrawUnit(Dib& dib, const plat::Font& font, char16_t unit, int x, int y, uint32_t colour) {
-    plat::DrawTextUnit(dib, font, unit, x, y, x + kGlyphBox, y + kGlyphBox, colour);
+    plat::DrawTextUnit(dib.View(), font, unit, x, y, x + kGlyphBox, y + kGlyphBox, colour);
 }
 
 }  // namespace

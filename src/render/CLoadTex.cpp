@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/MessageTexts.h"
+#include "data/ShowFileError.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
 #include "render/CDx_Gr.h"
 #include "render/Dib.h"
 
@@ -23,18 +22,10 @@ constexpr int kMaxBitDepth = 8;
 constexpr int kDepth32 = 32;
 constexpr int kPaletteEntries = 256;
 
-constexpr std::u16string_view kNotFound = u"ファイルが見つかりません";
-constexpr std::u16string_view kCannotCreate = u"PNG構造体を作成出来ません";
-constexpr std::u16string_view kCannotInit = u"PNG構造体を初期化出来ません";
-constexpr std::u16string_view kTooManyColours = u"色数が多すぎます";
-constexpr std::u16string_view kUnsupported = u"このパレットタイプには対応していません";
-
-void Report(std::u16string_view path, std::u16string_view reason) {
-    std::u16string text(path);
-    text += u' ';
-    text += reason;
-    plat::MessageBox(text, kCaptionMessage);
-}
+constexpr char16_t kCannotCreate[] = u"PNG構造体を作成出来ません";
+constexpr char16_t kCannotInit[] = u"PNG構造体を初期化出来ません";
+constexpr char16_t kTooManyColours[] = u"色数が多すぎます";
+constexpr char16_t kUnsupported[] = u"このパレットタイプには対応していません";
 
 // libpng's own handler would end the process; a damaged file fails the load.
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) {
@@ -59,20 +50,20 @@ bool CLoadTex::MakeTexture(int slot, const Dib& dib) {
 bool CLoadTex::DecodePng(std::u16string_view path, Dib& out) {
     std::FILE* file = plat::OpenRead(path);
     if (!file) {
-        Report(path, kNotFound);
+        ShowFileError(kFileNotFound, path);
         return false;
     }
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, nullptr);
     if (!png) {
         std::fclose(file);
-        Report(path, kCannotCreate);
+        ShowFileError(kCannotCreate, path);
         return false;
     }
     png_infop info = png_create_info_struct(png);
     if (!info) {
         std::fclose(file);
         png_destroy_read_struct(&png, nullptr, nullptr);
-        Report(path, kCannotInit);
+        ShowFileError(kCannotInit, path);
         return false;
     }
 
@@ -84,7 +75,7 @@ bool CLoadTex::DecodePng(std::u16string_view path, Dib& out) {
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
-        Report(path, kCannotInit);
+        ShowFileError(kCannotInit, path);
         return false;
     }
 
@@ -97,7 +88,7 @@ bool CLoadTex::DecodePng(std::u16string_view path, Dib& out) {
     if (depth > kMaxBitDepth) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
-        Report(path, kTooManyColours);
+        ShowFileError(kTooManyColours, path);
         return false;
     }
     png_set_packing(png);
@@ -105,7 +96,7 @@ bool CLoadTex::DecodePng(std::u16string_view path, Dib& out) {
     if (colourType != PNG_COLOR_TYPE_PALETTE || width != kImageSize || height != kImageSize) {
         png_destroy_read_struct(&png, &info, nullptr);
         std::fclose(file);
-        Report(path, kUnsupported);
+        ShowFileError(kUnsupported, path);
         return false;
     }
     png_colorp palette = nullptr;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/BitmapView.h"
+
 struct Dib {
     int width = 0;
     int height = 0;
@@ -22,5 +24,11 @@ struct Dib {
     uint8_t* Row(int r) { return bits.data() + static_cast<size_t>(height - 1 - r) * Stride(); }
     const uint8_t* Row(int r) const {
         return bits.data() + static_cast<size_t>(height - 1 - r) * Stride();
+    }
+    // The platform's drawing view of the bits (empty for a bitmap without rows).
+    plat::BitmapView View() {
+        if (height <= 0 || bits.empty()) return {};
+        return plat::BitmapView{Row(0), -static_cast<std::ptrdiff_t>(Stride()), width, height,
+                                bitsPerPixel};
     }
 };

@@ -4,6 +4,7 @@
 
 #include "audio/LoopFileReader.h"
 #include "audio/SoundFixture.h"
+#include "support/ProgramForm.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SoundFixture, AMissingLoopFileIsReported) {
     EXPECT_FALSE(loader.ReadLoopInfo(dir.ProgramPath("none.ogg.sli"), 0));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, dir.ProgramPath("none.ogg.sli") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "none.ogg.sli") + u" ファイルが見つかりません");
     EXPECT_EQ(boxes[0].caption, u"Message");
 }
 

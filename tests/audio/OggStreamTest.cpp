@@ -7,6 +7,9 @@
 #include "audio/RewindBgmTrack.h"
 #include "audio/SoundFixture.h"
 #include "audio/StreamCheck.h"
+#include "platform/MessageBox.h"
+#include "platform/WStr.h"
+#include "support/ProgramForm.h"
 
 namespace {
 
@@ -94,6 +97,8 @@ TEST_F(OggStream, ARewindStartsTheTrackOverAndALeftTrackKeepsItsPlace) {
 }
 
 TEST_F(OggStream, TracksMustBeStereoAt44100) {
+    plat::HeldMessages held;
+    plat::HoldMessages hold(held);
     WriteOgg("mono.ogg", NoiseFrames(kRate, 1), 1);
     EXPECT_FALSE(COggVStm(&sys).Open(dir.ProgramPath("mono.ogg"), 5));
     WriteOgg("low.ogg", NoiseFrames(22050, 2), 2, 22050);
@@ -103,6 +108,14 @@ TEST_F(OggStream, TracksMustBeStereoAt44100) {
     dir.Write("junk.ogg", {1, 2, 3, 4});
     EXPECT_FALSE(COggVStm(&sys).Open(dir.ProgramPath("junk.ogg"), 8));
     EXPECT_EQ(oggTracks[8].isOpen, 0) << "a decoder that failed leaves the track closed";
+    // The texts name each file by its path on this system.
+    auto text = [](const std::string& t) { return plat::HeldMessages::Held{false, {}, {}, t}; };
+    auto shown = [&](const char* name) { return wstr::ToUtf8(ShownForm(dir / name)); };
+    EXPECT_EQ(held.Messages(), (std::vector<plat::HeldMessages::Held>{
+                                   text("Not 44100 Hz stereo : " + shown("mono.ogg") + "\n"),
+                                   text("Not 44100 Hz stereo : " + shown("low.ogg") + "\n"),
+                                   text("Open Error : " + shown("none.ogg")),
+                                   text("Input does not appear to be an Ogg bitstream.\n")}));
 }
 
 TEST_F(OggStream, ATrackWithoutItsLoopFileFailsToOpen) {

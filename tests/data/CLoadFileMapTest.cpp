@@ -39,7 +39,7 @@ TEST(CLoadFileMap, ReadFileBytesFillsWhatTheFileHolds) {
         EXPECT_FALSE(loader.ReadFileBytes(ProgramForm(file), buf, 5));
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, ProgramForm(file) + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(file) + u" ファイルが見つかりません");
 }
 
 // A map file of w x h cells whose value k x w x h + i is k x 1000 + i.
@@ -113,7 +113,7 @@ TEST_F(ReadMapFile, AMissingOrUnusableFileChangesNothing) {
             EXPECT_FALSE(loader.ReadMapFile(ProgramForm(file)));
         }
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, ProgramForm(file) + u" ファイルが見つかりません");
+        EXPECT_EQ(boxes[0].text, ShownForm(file) + u" ファイルが見つかりません");
         EXPECT_EQ(map.planes, held);
         EXPECT_EQ(map.width, 28);
         EXPECT_EQ(map.height, 17);

@@ -221,7 +221,7 @@ TEST_F(CLoadFileTextTest, MissingFileShowsItsPathAndChangesNothing) {
     std::u16string path = ProgramPath("mons0000.txt");
     EXPECT_FALSE(Loader().ReadMonsterNames(path));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, path + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(path) + u" ファイルが見つかりません");
     EXPECT_EQ(boxes[0].caption, u"Message");
     EXPECT_EQ(T().monsterNames.Row(1)[0], u'k');
     EXPECT_FALSE(Loader().ReadSoundList(path));

@@ -95,7 +95,9 @@ class LoadGameDataTest : public ::testing::Test, public testsupport::GameFixture
         ASSERT_TRUE(theGame->sound->Init());
         ASSERT_EQ(rt().audioFailed, 0);
     }
-    Box Missing(const std::u16string& name) { return {dataFolder + name + kNotFound, u"Message"}; }
+    Box Missing(const std::u16string& name) {
+        return {ShownForm(dataFolder + name) + kNotFound, u"Message"};
+    }
 
     TempDir copyDir;
     gpu::Recording& rec = recording;
@@ -235,7 +237,7 @@ TEST_F(LoadGameDataTest, BadPictureFailsTheFirstLoadStep) {
     std::ofstream(NativeIn(data, row3), std::ios::binary | std::ios::trunc) << "not a picture";
     EXPECT_FALSE(theGame->LoadGameData());
     const std::vector<Box> expected{
-        {dataFolder + row3 + u" PNG構造体を初期化出来ません", u"Message"},
+        {ShownForm(dataFolder + row3) + u" PNG構造体を初期化出来ません", u"Message"},
         {u"失敗しました。4", u"Error"}};
     EXPECT_EQ(boxes, expected);
     EXPECT_EQ(loadStepCount, 0);
@@ -355,8 +357,8 @@ TEST_F(LoadGameDataTest, SoundRowsOpenedTogetherReportAndEndAsIfOpenedOneByOne) 
         EXPECT_FALSE(loaded);
         std::vector<plat::HeldMessages::Held> expected;
         for (const Held& m : c.messages)
-            expected.push_back(
-                {m.box, m.box ? dataFolder + m.boxText : u"", m.box ? u"Message" : u"", m.error});
+            expected.push_back({m.box, m.box ? ShownForm(dataFolder + m.boxText) : u"",
+                                m.box ? u"Message" : u"", m.error});
         EXPECT_EQ(held.Messages(), expected);
         for (int t = 0; t < kMusicTrackCount; ++t) {
             EXPECT_EQ(oggTracks[t].isOpen, t < c.tracksOpen ? 1 : 0) << "track " << t;

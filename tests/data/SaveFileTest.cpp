@@ -224,7 +224,7 @@ TEST_F(SaveFileTest, ShortFilesReadAsZerosAndMissingOnesAreReported) {
     EXPECT_FALSE(files.ReadSaveFile(Path("save0009.dat"), 3));
     EXPECT_EQ(world().saveSlots[3].gold, 5);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Path("save0009.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "save0009.dat") + u" ファイルが見つかりません");
 }
 
 TEST_F(SaveFileTest, CorruptedSlotsAreEmptyWithoutAMessage) {
@@ -295,7 +295,7 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(dir.Read("save0007.dat"), first);
     EXPECT_EQ(world().saveSlots[6].gold, 987654);  // the image stays with the file
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Path("save0007.dat") + u" 書き込めません。");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "save0007.dat") + u" 書き込めません。");
     size_t files_in_dir = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
         ++files_in_dir;

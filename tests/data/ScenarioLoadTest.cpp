@@ -103,7 +103,10 @@ class ScenarioLoadTest : public ::testing::Test, public testsupport::GameFixture
         player.mapY = 48 * 8;
     }
     MapSceneEntity& world() { return *game->mapScene; }
-    std::u16string FilePath(const std::u16string& name) { return dir.ProgramPath() + u"\\" + name; }
+    // A file of the data folder as its message names it.
+    std::u16string ShownFile(const std::u16string& name) {
+        return ShownForm(dir.ProgramPath() + name);
+    }
 
     TempDir dir;
     gpu::Recording& gpuCalls = recording;
@@ -182,7 +185,7 @@ TEST_F(ScenarioLoadTest, ScenarioNumbersNameTheirFileLists) {
         boxes.clear();
         EXPECT_FALSE(game->LoadScenario(n));
         ASSERT_EQ(boxes.size(), 1u) << n;
-        EXPECT_EQ(boxes[0].text, FilePath(name) + u" ファイルが見つかりません");
+        EXPECT_EQ(boxes[0].text, ShownFile(name) + u" ファイルが見つかりません");
     }
 }
 
@@ -214,7 +217,7 @@ TEST_F(ScenarioLoadTest, MapsOfBadSizesAreRefused) {
         EXPECT_FALSE(game->LoadScenario(901)) << c.what;
         EXPECT_EQ(world().GetVariables().mapPlanes.planes, nullptr) << c.what;
         ASSERT_EQ(boxes.size(), 1u) << c.what;
-        EXPECT_EQ(boxes[0].text, FilePath(u"map\\map901.dat") + u" ファイルが見つかりません");
+        EXPECT_EQ(boxes[0].text, ShownFile(u"map\\map901.dat") + u" ファイルが見つかりません");
     }
     dir.Write("map/map901.dat", MapFile(28, 17));
     EXPECT_TRUE(game->LoadScenario(901));  // the smallest map that fills the window
@@ -230,7 +233,7 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
     std::filesystem::remove(dir / "btl/btl901.dat");
     EXPECT_FALSE(game->LoadScenario(901));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FilePath(u"btl\\btl901.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownFile(u"btl\\btl901.dat") + u" ファイルが見つかりません");
     EXPECT_NE(world().GetVariables().mapPlanes.planes, nullptr);
     EXPECT_EQ(world().actors[1].mapX, 48 * 5);
     EXPECT_EQ(world().GetVariables().EncounterFormation[5][0], 99);
@@ -241,7 +244,7 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
     world().actors[7].pages[5].sheet = 42;
     EXPECT_FALSE(game->LoadScenario(901));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FilePath(u"act\\act901_4.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownFile(u"act\\act901_4.dat") + u" ファイルが見つかりません");
     EXPECT_EQ(world().actors[7].pages[3].sheet, 4);  // read before the missing one
     EXPECT_EQ(world().actors[7].pages[5].sheet, 42);
 
@@ -250,7 +253,7 @@ TEST_F(ScenarioLoadTest, AMissingFileEndsTheLoadKeepingWhatCameBefore) {
     EXPECT_FALSE(game->LoadScenario(901));
     EXPECT_EQ(world().GetVariables().mapPlanes.planes, nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, FilePath(u"map\\map901.dat") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownFile(u"map\\map901.dat") + u" ファイルが見つかりません");
 }
 
 }  // namespace

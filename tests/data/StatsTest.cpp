@@ -285,7 +285,7 @@ TEST_F(StatsTest, ShortOrMissingBaseStatsFile) {
     EXPECT_FALSE(game->LoadBaseStats());
     EXPECT_EQ(world().characters[40].level, 33);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, dir.ProgramPath() + u"\\sys\\stat0002.dat ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "sys/stat0002.dat") + u" ファイルが見つかりません");
 }
 
 TEST_F(StatsTest, RecalcKeepsPoolsAndLearnsForThePartyOnly) {

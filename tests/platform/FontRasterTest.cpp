@@ -33,7 +33,7 @@ TEST_F(FontRaster, UnknownFaceFallsBackToTheAddedOne) {
     plat::Font font(plat::FontSpec{26, 9, u"メイリオ", plat::kFontQualityDefault});
     ASSERT_TRUE(font.HasFace());
     Dib dib(32, 32, 16);
-    plat::DrawTextUnit(dib, font, u'あ', 0, 0, 25, 25, 0xFFFFFF);
+    plat::DrawTextUnit(dib.View(), font, u'あ', 0, 0, 25, 25, 0xFFFFFF);
     EXPECT_FALSE(InkBox(dib, 0, 0, 32, 32).Empty());
 }
 
@@ -42,7 +42,7 @@ TEST(FontRasterTable, WithoutFontFileNothingIsDrawn) {
     plat::Font font(plat::FontSpec{26, 9, u"VL ゴシック", plat::kFontQualityDefault});
     EXPECT_FALSE(font.HasFace());
     Dib dib(32, 32, 16);
-    plat::DrawTextUnit(dib, font, u'あ', 0, 0, 25, 25, 0xFFFFFF);
+    plat::DrawTextUnit(dib.View(), font, u'あ', 0, 0, 25, 25, 0xFFFFFF);
     EXPECT_TRUE(InkBox(dib, 0, 0, 32, 32).Empty());
 }
 
@@ -59,8 +59,8 @@ TEST(FontRasterTable, RemovedFileIsGoneAfterAsManyRemovals) {
 TEST_F(FontRaster, GlyphSitsOnTheBaselineBelowTheRectangleTop) {
     plat::Font font(Spec(26, 9));
     Dib dib(64, 64, 16);
-    plat::DrawTextUnit(dib, font, u'_', 10, 10, 60, 60, 0xFFFFFF);
-    plat::DrawTextUnit(dib, font, u'A', 30, 10, 60, 60, 0xFFFFFF);
+    plat::DrawTextUnit(dib.View(), font, u'_', 10, 10, 60, 60, 0xFFFFFF);
+    plat::DrawTextUnit(dib.View(), font, u'A', 30, 10, 60, 60, 0xFFFFFF);
     Box underscore = InkBox(dib, 0, 0, 30, 64);
     Box a = InkBox(dib, 30, 0, 64, 64);
     ASSERT_FALSE(underscore.Empty());
@@ -81,7 +81,7 @@ TEST_F(FontRaster, HeightIsTheCellAndWidthTheAverageCharacter) {
     for (Case c : {Case{26, 9}, Case{28, 11}, Case{20, 10}}) {
         plat::Font font(Spec(c.height, c.width));
         Dib dib(64, 64, 16);
-        plat::DrawTextUnit(dib, font, u'国', 0, 0, 64, 64, 0xFFFFFF);
+        plat::DrawTextUnit(dib.View(), font, u'国', 0, 0, 64, 64, 0xFFFFFF);
         Box b = InkBox(dib, 0, 0, 64, 64);
         ASSERT_FALSE(b.Empty());
         EXPECT_LE(b.bottom, c.height) << c.height;
@@ -94,7 +94,7 @@ TEST_F(FontRaster, HeightIsTheCellAndWidthTheAverageCharacter) {
 TEST_F(FontRaster, DrawingIsClippedToTheRectangle) {
     plat::Font font(Spec(60, 30));
     Dib dib(100, 100, 16);
-    plat::DrawTextUnit(dib, font, u'■', 20, 20, 45, 45, 0xFFFFFF);
+    plat::DrawTextUnit(dib.View(), font, u'■', 20, 20, 45, 45, 0xFFFFFF);
     Box b = InkBox(dib, 0, 0, 100, 100);
     ASSERT_FALSE(b.Empty());
     EXPECT_GE(b.left, 20);
@@ -109,7 +109,7 @@ TEST_F(FontRaster, DrawingIsClippedToTheRectangle) {
 TEST_F(FontRaster, RectangleOverTheBitmapEdgeIsClippedToTheBitmap) {
     plat::Font font(Spec(26, 9));
     Dib dib(16, 16, 16);
-    plat::DrawTextUnit(dib, font, u'■', -8, -8, 17, 17, 0xFFFFFF);
+    plat::DrawTextUnit(dib.View(), font, u'■', -8, -8, 17, 17, 0xFFFFFF);
     EXPECT_FALSE(InkBox(dib, 0, 0, 16, 16).Empty());
 }
 
@@ -117,7 +117,7 @@ TEST_F(FontRaster, DefaultQualityIsPlainAndAntialiasedHasGreyEdges) {
     auto levels = [](int quality) {
         plat::Font font(Spec(26, 9, quality));
         Dib dib(32, 32, 16);
-        plat::DrawTextUnit(dib, font, u'あ', 0, 0, 25, 25, 0xFFFFFF);
+        plat::DrawTextUnit(dib.View(), font, u'あ', 0, 0, 25, 25, 0xFFFFFF);
         std::set<uint16_t> seen;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) seen.insert(Pixel16(dib, x, y));
@@ -128,11 +128,21 @@ TEST_F(FontRaster, DefaultQualityIsPlainAndAntialiasedHasGreyEdges) {
     EXPECT_GT(levels(plat::kFontQualityClearType).size(), 4u);
 }
 
+TEST_F(FontRaster, LatinUnitsAdvanceHalfAnIdeographsWidth) {
+    plat::Font font(Spec(20, 0));
+    const int full = font.Advance(u'国');
+    EXPECT_GE(full, 16);
+    EXPECT_LE(full, 24);
+    for (char16_t unit : {u'A', u'i', u'/', u' '}) EXPECT_NEAR(2 * font.Advance(unit), full, 1);
+    EXPECT_EQ(font.Advance(u'ー'), full);
+    for (char16_t unit : {u'\n', u'\0', u'\xD800'}) EXPECT_EQ(font.Advance(unit), 0);
+}
+
 TEST_F(FontRaster, BlankAndControlUnitsDrawNothing) {
     plat::Font font(Spec(26, 9));
     for (char16_t unit : {u' ', u'\t', u'\0', u'\n', u'\x7F', u'\xD800', u'\x3000'}) {
         Dib dib(32, 32, 16);
-        plat::DrawTextUnit(dib, font, unit, 0, 0, 25, 25, 0xFFFFFF);
+        plat::DrawTextUnit(dib.View(), font, unit, 0, 0, 25, 25, 0xFFFFFF);
         EXPECT_TRUE(InkBox(dib, 0, 0, 32, 32).Empty()) << static_cast<int>(unit);
     }
 }
@@ -140,7 +150,7 @@ TEST_F(FontRaster, BlankAndControlUnitsDrawNothing) {
 TEST_F(FontRaster, ColourIsWrittenAsFiveBitsAChannel) {
     plat::Font font(Spec(26, 9));
     Dib dib(32, 32, 16);
-    plat::DrawTextUnit(dib, font, u'■', 0, 0, 25, 25, 0x0505FF);
+    plat::DrawTextUnit(dib.View(), font, u'■', 0, 0, 25, 25, 0x0505FF);
     Box b = InkBox(dib, 0, 0, 32, 32);
     ASSERT_FALSE(b.Empty());
     EXPECT_EQ(Pixel16(dib, (b.left + b.right) / 2, (b.top + b.bottom) / 2), 0x001F);
@@ -149,7 +159,7 @@ TEST_F(FontRaster, ColourIsWrittenAsFiveBitsAChannel) {
 TEST_F(FontRaster, ThirtyTwoBitBitmapsGetBgrBytes) {
     plat::Font font(Spec(26, 9));
     Dib dib(32, 32, 32);
-    plat::DrawTextUnit(dib, font, u'■', 0, 0, 25, 25, 0x123456);
+    plat::DrawTextUnit(dib.View(), font, u'■', 0, 0, 25, 25, 0x123456);
     bool found = false;
     for (int y = 0; y < 32 && !found; ++y) {
         for (int x = 0; x < 32 && !found; ++x) {

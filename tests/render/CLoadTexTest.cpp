@@ -167,7 +167,7 @@ TEST_F(CLoadTexTest, RefusedFilesReportPathAndReason) {
         CLoadTex loader(r.gr.get());
         EXPECT_FALSE(loader.LoadPngTexture(12, ProgramForm(c.file)));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, ProgramForm(c.file) + u" " + c.reason);
+        EXPECT_EQ(boxes[0].text, ShownForm(c.file) + u" " + c.reason);
         EXPECT_EQ(boxes[0].caption, u"Message");
         EXPECT_FALSE(r.gr->HasTexture(12));
     }

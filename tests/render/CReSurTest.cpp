@@ -134,7 +134,7 @@ TEST_F(CReSurTest, FailedImageEndsTheStepWithoutAdvancing) {
     EXPECT_EQ(StepLoads(0, false), Range(0, 2));
     EXPECT_EQ(loadStepCount, 0);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, dir.ProgramPath("missing.png") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "missing.png") + u" ファイルが見つかりません");
     EXPECT_EQ(boxes[0].caption, u"Message");
 }
 
@@ -331,9 +331,8 @@ TEST_F(CReSurTest, AFailingRowOfAPreparedStepGivesTheMessageOfADirectLoad) {
 
         EXPECT_EQ(StepLoads(0, false), Range(10, c.failingRow - 1));
         const std::u16string name = c.failingRow == c.missingRow ? u"gone.png" : u"damaged.png";
-        EXPECT_EQ(boxes,
-                  (std::vector<testsupport::Box>{
-                      {dir.ProgramPath(wstr::ToUtf8(name).c_str()) + c.reason, u"Message"}}));
+        EXPECT_EQ(boxes, (std::vector<testsupport::Box>{
+                             {ShownForm(dir / wstr::ToUtf8(name)) + c.reason, u"Message"}}));
         EXPECT_EQ(loadStepCount, 1);
         Name(c.missingRow, u"a.png");
         Name(c.damagedRow, u"a.png");
@@ -357,7 +356,7 @@ TEST_F(CReSurTest, AFileChangedOrRemovedAfterTheWorkerReadItIsReadAgainByItsStep
     fs::remove(dir / "e.png");
     EXPECT_EQ(StepLoads(0, false), Range(10, 11));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, dir.ProgramPath("e.png") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "e.png") + u" ファイルが見つかりません");
     EXPECT_EQ(loadStepCount, 1);
 }
 

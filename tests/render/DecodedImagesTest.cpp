@@ -68,7 +68,7 @@ TEST_F(DecodedImagesTest, OverTheBoundTheLeastRecentlyUsedIsDroppedAndReadAgain)
     EXPECT_EQ(images.Get(Path("a.png"), loader), a);
     EXPECT_EQ(images.Get(Path("b.png"), loader), nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Path("b.png") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "b.png") + u" ファイルが見つかりません");
 
     // An image handed out stays whole after the cache drops it.
     images.SetLimit(0);
@@ -93,7 +93,7 @@ TEST_F(DecodedImagesTest, OverTheBoundImagesHandedOutGoBeforeThoseDecodedAhead) 
     EXPECT_EQ(images.Get(Path("c.png"), loader), c);
     EXPECT_EQ(images.Get(Path("b.png"), loader), nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, Path("b.png") + u" ファイルが見つかりません");
+    EXPECT_EQ(boxes[0].text, ShownForm(dir / "b.png") + u" ファイルが見つかりません");
     EXPECT_EQ(images.Count(), 2u);
 
     // When dropping images handed out is not enough (the newest, c, stays),
@@ -177,8 +177,9 @@ TEST_F(DecodedImagesTest, AnImageDecodedAheadIsServedOnlyWhileItsFileIsTheSame) 
             EXPECT_EQ(images.Get(Path("x.png"), loader), got);
         } else {
             EXPECT_EQ(got, nullptr);
-            EXPECT_EQ(boxes,
-                      (std::vector<testsupport::Box>{{Path("x.png") + c.reason, u"Message"}}));
+            EXPECT_EQ(
+                boxes,
+                (std::vector<testsupport::Box>{{ShownForm(dir / "x.png") + c.reason, u"Message"}}));
             EXPECT_EQ(images.Count(), 0u);
         }
     }
@@ -193,9 +194,10 @@ TEST_F(DecodedImagesTest, AFileThatCannotBeDecodedAheadIsLeftToItsRequest) {
     EXPECT_EQ(images.Count(), 0u);
     EXPECT_EQ(images.Get(Path("bad.png"), loader), nullptr);
     EXPECT_EQ(images.Get(Path("missing.png"), loader), nullptr);
-    EXPECT_EQ(boxes, (std::vector<testsupport::Box>{
-                         {Path("bad.png") + u" PNG構造体を初期化出来ません", u"Message"},
-                         {Path("missing.png") + u" ファイルが見つかりません", u"Message"}}));
+    EXPECT_EQ(boxes,
+              (std::vector<testsupport::Box>{
+                  {ShownForm(dir / "bad.png") + u" PNG構造体を初期化出来ません", u"Message"},
+                  {ShownForm(dir / "missing.png") + u" ファイルが見つかりません", u"Message"}}));
 }
 
 }  // namespace

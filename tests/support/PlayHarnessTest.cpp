@@ -13,6 +13,7 @@
 #include "data/SettingsRecord.h"
 #include "render/CReSur.h"
 #include "support/PlayHarness.h"
+#include "support/ProgramForm.h"
 
 namespace fs = std::filesystem;
 
@@ -160,7 +161,7 @@ class MissingMap : public ::testing::Test {
                 fs::create_symlink(e.path(), data / "scn" / e.path().filename().string());
     }
     static Box MapBox(const Play& play) {
-        return {play.programFolder().ProgramPath("data/scn/mp901_00.dat") +
+        return {ShownForm(play.programFolder() / "data/scn/mp901_00.dat") +
                     u" ファイルが見つかりません",
                 u"Message"};
     }

@@ -26,9 +26,10 @@ struct ChildResult {
 
 class Child {
   public:
-    // env entries replace or add to the test's own environment.
+    // env entries replace or add to the test's own environment; the names in
+    // unset are taken out of it.
     Child(const std::filesystem::path& exe, const std::map<std::string, std::string>& env,
-          const std::filesystem::path& errFile)
+          const std::filesystem::path& errFile, const std::vector<std::string>& unset = {})
         : errFile_(errFile) {
         std::map<std::string, std::string> all;
         for (char** e = environ; *e; ++e) {
@@ -39,6 +40,7 @@ class Child {
         all.erase("DISPLAY");
         all.erase("WAYLAND_DISPLAY");
         for (auto& [k, v] : env) all[k] = v;
+        for (const std::string& k : unset) all.erase(k);
         std::vector<std::string> envStrings;
         for (auto& [k, v] : all) envStrings.push_back(k + "=" + v);
         std::vector<char*> envp;

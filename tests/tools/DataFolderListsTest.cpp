@@ -3,9 +3,16 @@
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "data/SceneTables.h"
+#include "data/WorldStartTables.h"
 #include "tools/DataFolder.h"
 
 using namespace datafolder;
@@ -61,6 +68,7 @@ struct Png {
     png_uint_32 width = 0, height = 0;
     int depth = 0, colourType = 0;
     std::vector<uint8_t> pixels;
+    std::vector<png_color> palette;
 };
 
 Png ReadPng(const std::filesystem::path& path) {
@@ -78,6 +86,10 @@ Png ReadPng(const std::filesystem::path& path) {
     png_read_info(png, info);
     png_get_IHDR(png, info, &out.width, &out.height, &out.depth, &out.colourType, nullptr, nullptr,
                  nullptr);
+    png_colorp colours = nullptr;
+    int colourCount = 0;
+    if (png_get_PLTE(png, info, &colours, &colourCount) == PNG_INFO_PLTE)
+        out.palette.assign(colours, colours + colourCount);
     if (out.depth == 8 && out.colourType == PNG_COLOR_TYPE_PALETTE) {
         out.pixels.resize(static_cast<size_t>(out.width) * out.height);
         for (png_uint_32 y = 0; y < out.height; ++y)
@@ -146,6 +158,47 @@ TEST(SamplePictures, DrawnRectanglesHoldWhatTheScreensExpect) {
     }
 }
 
+// The monster cell each formation slot names: its sheet and the idle cell's rectangle (the
+// attacking cell lies one cell width to the right).
+struct MonsterCell {
+    Png sheet;
+    int x, y, w, h;
+    std::string what;
+};
+
+std::vector<MonsterCell> FormationMonsterCells() {
+    std::vector<MonsterCell> cells;
+    const auto shared = SplitCrLf(ReadUtf16(DataDir() / "scn/scn000_2.txt"));
+    const auto list = SplitCrLf(ReadUtf16(DataDir() / "scn/scn900_0.txt"));
+    const auto fm = ReadBytes(Resolve(list.at(9)));
+    static const int kW[] = {64, 128, 64, 128}, kH[] = {80, 80, 160, 160};
+    for (int f = 0; f < 200; ++f)
+        for (int e = 0; e < 6; ++e) {
+            if (I16(fm, 256 * f + 2 * e) == 0) continue;
+            const int sheet = I16(fm, 256 * f + 16 + 2 * e), size = I16(fm, 256 * f + 32 + 2 * e),
+                      q = I16(fm, 256 * f + 48 + 2 * e), variant = I16(fm, 256 * f + 64 + 2 * e);
+            const std::string what =
+                "formation " + std::to_string(f) + " slot " + std::to_string(e);
+            EXPECT_TRUE(size >= 0 && size < 4 && q >= 0 && q < 4) << what;
+            if (size < 0 || size >= 4 || q < 0 || q >= 4) continue;
+            MonsterCell c{ReadPng(Resolve(shared.at(296 + sheet - 184))),
+                          q % 2 ? 256 : 0,
+                          q / 2 ? 256 : 0,
+                          kW[size],
+                          kH[size],
+                          what};
+            EXPECT_EQ(c.sheet.pixels.size(), 512u * 512u) << what;
+            if (c.sheet.pixels.size() != 512u * 512u) continue;
+            if (size == 0)
+                c.x += variant % 2 ? 128 : 0, c.y += variant >= 2 ? 80 * (variant - 1) : 0;
+            if (size == 1) c.y += 80 * variant;
+            if (size == 2) c.x += 128 * variant;
+            cells.push_back(std::move(c));
+        }
+    EXPECT_FALSE(cells.empty());
+    return cells;
+}
+
 // Every cell the battle reads holds a drawing: the system sheet's battle cells, the heroes'
 // battle sheets, the monster cells the formations name, weapons, sparks, effects, backdrops.
 TEST(SamplePictures, BattleCellsHoldDrawings) {
@@ -185,27 +238,10 @@ TEST(SamplePictures, BattleCellsHoldDrawings) {
     }
 
     // The monster cell of every formation slot, idle and attacking (one cell width right).
-    const auto shared = SplitCrLf(ReadUtf16(DataDir() / "scn/scn000_2.txt"));
-    const auto list = SplitCrLf(ReadUtf16(DataDir() / "scn/scn900_0.txt"));
-    const auto fm = ReadBytes(Resolve(list.at(9)));
-    static const int kW[] = {64, 128, 64, 128}, kH[] = {80, 80, 160, 160};
-    for (int f = 0; f < 200; ++f)
-        for (int e = 0; e < 6; ++e) {
-            if (I16(fm, 256 * f + 2 * e) == 0) continue;
-            const int sheet = I16(fm, 256 * f + 16 + 2 * e), size = I16(fm, 256 * f + 32 + 2 * e),
-                      q = I16(fm, 256 * f + 48 + 2 * e), variant = I16(fm, 256 * f + 64 + 2 * e);
-            ASSERT_TRUE(size >= 0 && size < 4 && q >= 0 && q < 4) << f;
-            const Png p = ReadPng(Resolve(shared.at(296 + sheet - 184)));
-            ASSERT_EQ(p.pixels.size(), 512u * 512u) << "formation " << f;
-            int x = q % 2 ? 256 : 0, y = q / 2 ? 256 : 0;
-            if (size == 0) x += variant % 2 ? 128 : 0, y += variant >= 2 ? 80 * (variant - 1) : 0;
-            if (size == 1) y += 80 * variant;
-            if (size == 2) x += 128 * variant;
-            const std::string what =
-                "formation " + std::to_string(f) + " slot " + std::to_string(e);
-            expectDrawn(p, what, x, y, kW[size], kH[size]);
-            expectDrawn(p, what + " attacking", x + kW[size], y, kW[size], kH[size]);
-        }
+    for (const MonsterCell& c : FormationMonsterCells()) {
+        expectDrawn(c.sheet, c.what, c.x, c.y, c.w, c.h);
+        expectDrawn(c.sheet, c.what + " attacking", c.x + c.w, c.y, c.w, c.h);
+    }
 
     // Weapons by kind (swords 1, staves 2, spears 32, axes 36, bows 48 with their frames),
     // sparks by sub-type (2, 8, 10, 12, 14; bare hands the first strip of quarter 2).
@@ -235,6 +271,107 @@ TEST(SamplePictures, BattleCellsHoldDrawings) {
     for (int b = 0; b < 4; ++b) {
         const std::string name = "grp/back000" + std::to_string(b) + ".png";
         expectDrawn(ReadPng(DataDir() / name), name, 0, 0, 432, 256, true);
+    }
+}
+
+// Every monster and boss cell is a drawing in the battle's style: an outline on every edge
+// against the clear ground, three shades at least besides black and white, and an
+// attacking cell that moves.
+TEST(SamplePictures, MonsterCellsAreOutlinedShadedAndStrike) {
+    for (const MonsterCell& c : FormationMonsterCells()) {
+        const auto at = [&](int i, int j) { return c.sheet.pixels[j * 512 + i]; };
+        for (int dx : {0, c.w}) {
+            const std::string what = c.what + (dx ? " attacking" : "");
+            std::set<uint8_t> colours;
+            int bare = 0;
+            for (int j = c.y; j < c.y + c.h; ++j)
+                for (int i = c.x + dx; i < c.x + dx + c.w; ++i) {
+                    const uint8_t v = at(i, j);
+                    const png_color rgb =
+                        v < c.sheet.palette.size() ? c.sheet.palette[v] : png_color{};
+                    const int sum = rgb.red + rgb.green + rgb.blue;
+                    if (v != 0 && sum != 0 && sum != 3 * 255) colours.insert(v);
+                    if (v == 0 || v == 1) continue;  // clear, or the outline's black
+                    for (const auto& [u, w] :
+                         {std::pair{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}})
+                        if (u >= c.x + dx && w >= c.y && u < c.x + dx + c.w && w < c.y + c.h &&
+                            at(u, w) == 0)
+                            ++bare;
+                }
+            EXPECT_EQ(bare, 0) << what << ": edges without an outline";
+            EXPECT_GE(colours.size(), 3u) << what << ": fewer than three shades";
+        }
+        int moved = 0;
+        for (int j = c.y; j < c.y + c.h; ++j)
+            for (int i = c.x; i < c.x + c.w; ++i) moved += at(i, j) != at(i + c.w, j);
+        EXPECT_GT(moved, c.w * c.h / 20) << c.what << ": the attacking cell barely differs";
+    }
+}
+
+// Where the battle draws a weapon cell over a hero's attack pose, the weapon's grip (its
+// dark leather wrap) lies on a hand (skin): for every hero, every weapon class the sheets
+// draw and every phase of the swing. The placement is the battle's: the cell's centre at
+// the pose table's offset plus (16, 40), turned about it by the style's angle.
+TEST(SamplePictures, HeroesHoldTheirWeaponsByTheGripInEveryPhase) {
+    static WeaponPoseSet sets[2];
+    WriteWeaponPoseTables(sets);
+    const WeaponPoseSet& poses = sets[0];
+    const Png weapons = ReadPng(DataDir() / "grp/weapon00.png");
+    ASSERT_EQ(weapons.pixels.size(), 512u * 512u);
+    auto colourIs = [](const Png& p, uint8_t index, auto test) {
+        return index != 0 && index < p.palette.size() && test(p.palette[index]);
+    };
+    auto wrap = [](const png_color& c) { return c.red == 80 && c.green == 50 && c.blue == 28; };
+    auto skin = [](const png_color& c) {
+        return c.red > 200 && c.green >= 150 && c.green <= 210 && c.blue >= 110 && c.blue <= 170;
+    };
+    struct Style {
+        int kind, table, cellY;  // swung 0, fixed-angle 2, animated 4; the poses' row
+        const char* what;
+    };
+    const Style styles[] = {{1, 0, 0, "blade"},
+                            {2, 0, 0, "staff"},
+                            {32, 2, 80, "spear"},
+                            {36, 2, 80, "axe"},
+                            {48, 4, 160, "bow"}};
+    static const int kCellX[8] = {448, 448, 448, 448, 384, 320, 256, 256};
+    for (int hero = 40; hero <= 44; ++hero) {
+        const Png sheet = ReadPng(DataDir() / ("grp/btlh00" + std::to_string(hero) + ".png"));
+        ASSERT_EQ(sheet.pixels.size(), 512u * 512u);
+        for (const Style& s : styles)
+            for (int phase = 0; phase < 8; ++phase) {
+                SCOPED_TRACE(testing::Message()
+                             << "hero " << hero << " " << s.what << " phase " << phase);
+                // A bow's frame follows the phase: 1 in phase 4, 2 in phase 5, 3 after.
+                const int frame = phase == 4 ? 1 : phase == 5 ? 2 : phase >= 6 ? 3 : 0;
+                const int kind = s.kind + (s.table == 4 ? frame : 0);
+                const int q = kind >= 48 ? 2 : kind / 8 >= 3 ? 1 : 0;
+                const int srcX = (q % 2) * 256 + 32 * (kind % 8);
+                const int srcY = (q / 2) * 256 + 80 * (kind / 8 - (q == 2 ? 6 : q == 1 ? 3 : 0));
+                const int angle = s.table == 0 ? poses.extraRow[phase] : s.table == 2 ? 192 : 0;
+                const double a = angle * std::numbers::pi / 128.0;
+                const double cx = poses.tables[s.table][hero][phase] + 16;
+                const double cy = poses.tables[s.table + 1][hero][phase] + 40;
+                double best = 1e9;
+                int wraps = 0;
+                for (int j = 0; j < 80; ++j)
+                    for (int i = 0; i < 32; ++i) {
+                        if (!colourIs(weapons, weapons.pixels[(srcY + j) * 512 + srcX + i], wrap))
+                            continue;
+                        ++wraps;
+                        const double dx = i + 0.5 - 16, dy = j + 0.5 - 40;
+                        const double bx = cx + dx * std::cos(a) - dy * std::sin(a);
+                        const double by = cy + dx * std::sin(a) + dy * std::cos(a);
+                        for (int v = 0; v < 80; ++v)
+                            for (int u = 0; u < 64; ++u)
+                                if (colourIs(sheet,
+                                             sheet.pixels[(s.cellY + v) * 512 + kCellX[phase] + u],
+                                             skin))
+                                    best = std::min(best, std::hypot(u + 0.5 - bx, v + 0.5 - by));
+                    }
+                ASSERT_GT(wraps, 0) << "the weapon cell has no grip";
+                EXPECT_LE(best, 2.0) << "the grip is " << best << " px from the nearest hand";
+            }
     }
 }
 

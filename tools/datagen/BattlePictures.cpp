@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "BattleHeroes.h"
 #include "Figures.h"
+#include "Monsters.h"
 #include "Pictures.h"
 #include "Text.h"
 
@@ -23,127 +25,9 @@ std::u16string Name(const char* stem, int n) {
     return Utf16(buf);
 }
 
-// Replaces every opaque pixel of the rectangle by c (a stoned or shadowed body).
-void Tint(Image& img, int x, int y, int w, int h, uint8_t c) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (img.At(i, j) != kClear && img.At(i, j) != kBlack) img.Set(i, j, c);
-}
-
-// A hero facing left (the party stands on the right), in a 64 x 80 cell: the figure in the
-// cell's right half, leaning by lean pixels; arms up for a cast.
-void HeroPose(Image& img, int x, int y, const Look& look, int lean, int step, bool cast) {
-    DrawFigure(img, x + 24 + lean, y, look, View::kLeft, step);
-    if (cast) {
-        img.Fill(x + 33 + lean, y + 34, 3, 12, look.skin);
-        img.Disc(x + 34 + lean, y + 30, 3, 3, kGold3);
-    }
-    Outline(img, x, y, 64, 80);
-}
-
-void HeroSheet(Image& img, const Look& look) {
-    // Standing, knocked out (80 wide, lying), hit, guarding, asleep, weak, casting, stone.
-    HeroPose(img, 0, 0, look, 0, 0, false);
-    img.Fill(136, 62, 40, 10, look.tunic);
-    img.Disc(132, 66, 6, 6, look.skin);
-    img.Fill(128, 58, 6, 4, look.hair);
-    Outline(img, 128, 0, 80, 80);
-    HeroPose(img, 0, 80, look, 0, 0, false);  // asleep
-    img.Fill(12, 82, 6, 1, kWhite), img.Line(17, 82, 12, 88, kWhite),
-        img.Fill(12, 88, 6, 1, kWhite);
-    HeroPose(img, 64, 80, look, 4, 1, false);  // weak: bent
-    Tint(img, 64, 80, 64, 20, look.hair);
-    HeroPose(img, 128, 80, look, 8, 0, false);  // hit: thrown back
-    img.Speckle(128, 100, 64, 40, kRed2, 30, 7);
-    HeroPose(img, 192, 80, look, 0, 0, false);  // guarding
-    img.Fill(208, 120, 6, 24, kGrey4);
-    HeroPose(img, 0, 160, look, 0, 0, true);
-    HeroPose(img, 64, 160, look, -2, 1, true);
-    HeroPose(img, 128, 160, look, 0, 0, false);
-    Tint(img, 128, 160, 64, 80, kGrey3);
-    // Attack cells of the three weapon classes (rows 0, 80, 160) and bare hands.
-    for (int row : {0, 80, 160})
-        for (int k = 0; k < 4; ++k) HeroPose(img, 448 - 64 * k, row, look, -6 * k, k - 1, false);
-    HeroPose(img, 384, 336, look, -4, 1, false);
-    HeroPose(img, 448, 336, look, -10, 2, false);
-    // 32-wide walking and cheering cells, and the two wide cheering cells.
-    for (int x = 256; x < 512; x += 32) {
-        DrawFigure(img, x, 256, look, x >= 416 ? View::kFront : View::kLeft, (x / 32) % 3 - 1);
-        Outline(img, x, 256, 32, 80);
-    }
-    for (int x = 256; x < 384; x += 32) {
-        DrawFigure(img, x, 336, look, View::kFront, (x / 32) % 2 ? 1 : -1);
-        Outline(img, x, 336, 32, 80);
-    }
-    HeroPose(img, 384, 416, look, 0, 0, true);
-    HeroPose(img, 448, 416, look, 0, 1, true);
-}
-
-// A monster of kind k in a w x h cell; attacking leans it toward the party (right).
-void Monster(Image& img, int x, int y, int w, int h, int k, bool attacking) {
-    static const uint8_t kBody[] = {kGreen2, kGrey3, kWood3, kPurple2, kBlue2,  kRed2,
-                                    kStone3, kGold2, kCave3, kWater3,  kOrange, kPink};
-    const uint8_t body = kBody[k % 12], dark = kBlack;
-    const int lean = attacking ? w / 10 : 0;
-    const int cx = x + w / 2 + lean, bottom = y + h - 4;
-    switch (k % 4) {
-        case 0:  // a blob
-            img.Disc(cx, bottom - h / 5, w / 3, h / 5, body);
-            break;
-        case 1:  // a beast on four legs
-            img.Disc(cx, bottom - h / 3, w / 3, h / 6, body);
-            for (int l = -1; l <= 1; l += 2)
-                img.Fill(cx + l * w / 5, bottom - h / 4, w / 12, h / 4, body);
-            img.Disc(cx + w / 4, bottom - h / 2, w / 7, h / 9, body);
-            break;
-        case 2:  // an upright figure
-            img.Fill(cx - w / 6, bottom - h * 2 / 3, w / 3, h * 2 / 3, body);
-            img.Disc(cx, bottom - h * 3 / 4, w / 6, h / 10, body);
-            img.Fill(cx + w / 6, bottom - h / 2, w / 5, h / 16 + 1, body);
-            break;
-        default:  // a winged thing
-            img.Disc(cx, bottom - h / 2, w / 6, h / 6, body);
-            img.Disc(cx - w / 4, bottom - h / 2 - h / 10, w / 6, h / 14, body);
-            img.Disc(cx + w / 4, bottom - h / 2 - h / 10, w / 6, h / 14, body);
-    }
-    // Eyes look at the party.
-    const int eyeY =
-        k % 4 == 1 ? bottom - h / 2 : bottom - (k % 4 == 2 ? h * 3 / 4 : h / 2 + h / 24);
-    const int eyeX = k % 4 == 1 ? cx + w / 4 : cx;
-    img.Fill(eyeX + 1, eyeY - 1, 3, 3, kWhite), img.Set(eyeX + 3, eyeY, dark);
-    img.Fill(eyeX + 6, eyeY - 1, 3, 3, kWhite), img.Set(eyeX + 8, eyeY, dark);
-    if (attacking) img.Line(cx + w / 4, bottom - h / 3, x + w - 2, bottom - h / 2, kWhite);
-    Outline(img, x, y, w, h);
-}
-
 void Quarter(int q, int& x, int& y) {
     x = q % 2 ? 256 : 0;
     y = q / 2 ? 256 : 0;
-}
-
-void DrawWeapon(Image& img, int x, int y, int kind) {
-    const int cx = x + 16;
-    if (kind >= 48) {  // a bow, drawn a little further each frame
-        const int pull = (kind - 48) % 4;
-        img.Line(cx + 4, y + 10, cx - 4, y + 40, kWood3);
-        img.Line(cx - 4, y + 40, cx + 4, y + 70, kWood3);
-        img.Line(cx + 4, y + 10, cx + 4 - 2 * pull, y + 40, kWhite);
-        img.Line(cx + 4 - 2 * pull, y + 40, cx + 4, y + 70, kWhite);
-    } else if (kind >= 32) {  // a polearm or an axe
-        img.Fill(cx - 1, y + 6, 3, 70, kWood2);
-        if (kind >= 36)
-            img.Disc(cx + 5, y + 14, 7, 9, kGrey4);
-        else
-            img.Fill(cx - 2, y + 2, 5, 10, kGrey5);
-    } else if (kind % 8 == 2) {  // a staff
-        img.Fill(cx - 1, y + 12, 3, 62, kWood3);
-        img.Disc(cx, y + 10, 5, 5, kCyan);
-    } else {  // a blade
-        img.Fill(cx - 2, y + 8, 5, 48, kGrey5);
-        img.Fill(cx - 7, y + 56, 15, 3, kGold2);
-        img.Fill(cx - 1, y + 59, 3, 12, kWood2);
-    }
-    Outline(img, x, y, 32, 80);
 }
 
 // Backdrop 0 the woods by the town, 1 the open fields (900, 906, 917), 2 the caves
@@ -190,7 +74,7 @@ void AddBattlePictures(std::map<std::u16string, PictureMaker>& out) {
     for (int h = 0; h < kHeroCount; ++h)
         out[Name("btlh", kFirstHero + h)] = [h](const FontText&) {
             Image img;
-            HeroSheet(img, CharacterLook(kFirstHero + h));
+            DrawHeroSheet(img, kFirstHero + h);
             return img;
         };
     // Group g's monsters 16 g + q stand in quarter q: idle at its corner, attacking 64 right.
@@ -200,8 +84,8 @@ void AddBattlePictures(std::map<std::u16string, PictureMaker>& out) {
             for (int q = 0; q < 4; ++q) {
                 int x, y;
                 Quarter(q, x, y);
-                Monster(img, x, y, 64, 80, 4 * g + q, false);
-                Monster(img, x + 64, y, 64, 80, 4 * g + q, true);
+                DrawMonster(img, x, y, 16 * g + q, false);
+                DrawMonster(img, x + 64, y, 16 * g + q, true);
             }
             return img;
         };
@@ -211,8 +95,8 @@ void AddBattlePictures(std::map<std::u16string, PictureMaker>& out) {
         for (int q = 0; q < 2; ++q) {
             int x, y;
             Quarter(q, x, y);
-            Monster(img, x, y, 128, 160, q ? 7 : 2, false);
-            Monster(img, x + 128, y, 128, 160, q ? 7 : 2, true);
+            DrawBoss(img, x, y, 80 + q, false);
+            DrawBoss(img, x + 128, y, 80 + q, true);
         }
         return img;
     };
@@ -224,7 +108,7 @@ void AddBattlePictures(std::map<std::u16string, PictureMaker>& out) {
             const int row = k / 8 - (q == 2 ? 6 : q == 1 ? 3 : 0);
             int x, y;
             Quarter(q, x, y);
-            DrawWeapon(img, x + 32 * (k % 8), y + 80 * row, k);
+            DrawWeaponCell(img, x + 32 * (k % 8), y + 80 * row, k);
         }
         return img;
     };

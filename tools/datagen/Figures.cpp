@@ -2,51 +2,9 @@
 
 #include <cstdlib>
 
+#include "Shading.h"
+
 namespace datagen {
-
-namespace {
-
-// Darker partner of a colour for shading.
-uint8_t Shade(uint8_t c) {
-    switch (c) {
-        case kRed2:
-            return kRed1;
-        case kBlue2:
-            return kBlue1;
-        case kGreen2:
-            return kGreen1;
-        case kPurple2:
-            return kPurple1;
-        case kGold2:
-            return kGold1;
-        case kGold3:
-            return kGold2;
-        case kSkin2:
-            return kSkin1;
-        case kWood3:
-            return kWood2;
-        case kWood2:
-            return kWood1;
-        case kGrey4:
-            return kGrey3;
-        case kGrey5:
-            return kGrey4;
-        case kWhite:
-            return kGrey5;
-        case kStone3:
-            return kStone2;
-        case kDirt3:
-            return kDirt2;
-        case kOrange:
-            return kWood3;
-        case kPink:
-            return kRed2;
-        default:
-            return c;
-    }
-}
-
-}  // namespace
 
 void Outline(Image& img, int x, int y, int w, int h) {
     Image copy = img;

@@ -71,6 +71,10 @@ const std::array<Rgb, 256>& ThePalette() {
         set(kCyan, 80, 220, 230);
         set(kOrange, 236, 140, 40);
         set(kPink, 236, 130, 170);
+        set(kRed3, 244, 120, 104);
+        set(kBlue3, 130, 170, 240);
+        set(kGreen3, 130, 214, 130);
+        set(kPurple3, 190, 140, 224);
         return p;
     }();
     return palette;

@@ -74,6 +74,11 @@ enum Colour : uint8_t {
     kCyan,
     kOrange,
     kPink,
+    // Light partners of the two-tone families, for shading.
+    kRed3,
+    kBlue3,
+    kGreen3,
+    kPurple3,
     kColourCount
 };
 

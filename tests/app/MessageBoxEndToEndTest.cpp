@@ -1,0 +1,156 @@
+// The message box as the player meets it: the real program on an X server of
+// the test's own, started with a data file missing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FontRaster.h"
+#include "platform/FontRasterTestSupport.h"
+#include "platform/WStr.h"
+#include "support/MessageBoxGlyphs.h"
+#include "support/Process.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
+// Last: Xlib's macros would rewrite names in the headers above.
+#include "support/XServer.h"
+
+namespace fs = std::filesystem;
+using testsupport::ExpectedGlyphs;
+using testsupport::Glyphs;
+using testsupport::XImageCopy;
+using testsupport::XServer;
+using testsupport::XWindowPlace;
+
+namespace {
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+class MessageBoxOnScreen : public ::testing::Test {
+  protected:
+    TempDir dir;
+    fs::path exe = dir / "tavo";
+    fs::path runtime = dir / "run";
+
+    void SetUp() override {
+        ASSERT_TRUE(plat::AddFontFile(kTestFontPath));
+        fs::copy_file(fs::path(TAVO_BUILD_DIR) / "tavo", exe);
+        fs::create_directory(runtime);
+        dir.Write("dir.txt", Utf16Bytes(u"data\\"));
+    }
+    void TearDown() override { plat::RemoveFontFile(kTestFontPath); }
+
+    // A player's environment: no test runner, no key script.
+    std::map<std::string, std::string> Env(const std::string& display, const std::string& driver) {
+        std::map<std::string, std::string> env{
+            {"SDL_VIDEODRIVER", driver},
+            {"XDG_RUNTIME_DIR", runtime.string()},
+            {"ALSOFT_DRIVERS", "null"},
+            // Mesa's libraries leak; ours are checked in-process.
+            {"ASAN_OPTIONS", "detect_leaks=0"}};
+        if (!display.empty()) env["DISPLAY"] = display;
+        return env;
+    }
+    const std::vector<std::string> notATest{"TAVO_TEST", "TAVO_SCRIPT_KEYS"};
+
+    // The sample data folder without one of its files.
+    void DataWithout(const fs::path& missing) {
+        const fs::path from = fs::path(TAVO_BUILD_DIR) / "data";
+        for (const auto& e : fs::recursive_directory_iterator(from)) {
+            const fs::path rel = fs::relative(e.path(), from);
+            const fs::path to = dir / "data" / rel;
+            if (e.is_directory()) {
+                fs::create_directories(to);
+            } else if (rel != missing) {
+                fs::create_directories(to.parent_path());
+                fs::create_symlink(e.path(), to);
+            }
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(MessageBoxOnScreen, BoxesShowTheFilesOwnPathInTheGamesFaceAndReturnClosesEach) {
+    XServer x;
+    if (!x.Up()) GTEST_SKIP() << "no Xvfb to show the box on";
+    DataWithout("sys/item0003.dat");
+    const fs::path missing = fs::canonical(dir.path()) / "data" / "sys" / "item0003.dat";
+    const std::u16string texts[] = {
+        wstr::FromUtf8(missing.string()) + u" ファイルが見つかりません",
+        u"ゲームの初期化に失敗しました。",
+    };
+
+    Child child(exe, Env(x.Name(), "x11"), dir / "err.txt", notATest);
+
+    std::vector<Window> seen;
+    for (const std::u16string& text : texts) {
+        const Glyphs want = ExpectedGlyphs(text);
+        ASSERT_GT(want.width, 0);
+        Window box = 0;
+        std::string last = "no box";
+        // A new box titled with its caption, once its text is drawn.
+        WaitUntil([&] {
+            for (Window w : x.WindowsTitled("Message")) {
+                if (std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
+                XImageCopy shot;
+                if (!x.Capture(w, shot)) continue;
+                last = testsupport::CompareGlyphs(shot.pixels, shot.width, shot.height, want);
+                if (last.empty()) box = w;
+            }
+            return box != 0 || !child.Running();
+        });
+        ASSERT_NE(box, 0u) << wstr::ToUtf8(text) << ": " << last << "\n" << child.Wait(1).err;
+        seen.push_back(box);
+
+        XWindowPlace place;
+        ASSERT_TRUE(x.Place(box, place));
+        EXPECT_NEAR(place.x + place.width / 2, kScreenWidth / 2, 1);
+        EXPECT_NEAR(place.y + place.height / 2, kScreenHeight / 2, 1);
+        // The program waits for the player.
+        EXPECT_TRUE(child.Running());
+
+        x.Type(box, XK_Return);
+        ASSERT_TRUE(WaitUntil([&] { return !x.Place(box, place); })) << "the box stays open";
+    }
+
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 1) << r.err;
+    // Shown, so not written out as text.
+    EXPECT_EQ(r.err.find("[Message]"), std::string::npos) << r.err;
+}
+
+TEST_F(MessageBoxOnScreen, WithoutAScreenTheMessagesGoToStandardError) {
+    DataWithout("sys/item0003.dat");
+    const fs::path missing = fs::canonical(dir.path()) / "data" / "sys" / "item0003.dat";
+    const struct {
+        const char* what;
+        const char* driver;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // Windows can be made, but nobody sees them.
+        {"off-screen video",
+         "offscreen",
+         {"[Message] " + missing.string() + " ファイルが見つかりません\n",
+          "[Message] ゲームの初期化に失敗しました。\n"}},
+        // No display at all: the video does not start.
+        {"no display", "x11", {"[Message] 失敗\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Child child(exe, Env("", c.driver), dir / "err.txt", notATest);
+        ChildResult r = child.Wait();
+        ASSERT_TRUE(r.exited) << r.err;
+        EXPECT_EQ(r.code, 1) << r.err;
+        size_t from = 0;
+        for (const std::string& line : c.lines) {
+            const size_t at = r.err.find(line, from);
+            EXPECT_NE(at, std::string::npos) << line << "in\n" << r.err;
+            if (at != std::string::npos) from = at + line.size();
+        }
+    }
+}
