@@ -8,6 +8,7 @@
 #include "FuzzFiles.h"
 #include "app/System.h"
 #include "data/MapSceneEntity.h"
+#include "platform/Files.h"
 #include "platform/Gpu.h"
 #include "render/CDx_Gr.h"
 #include "render/CLoadTex.h"
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         if (messages.Boxes() != 1 || graphics->HasTexture(kSlot)) std::abort();
         const auto& box = messages.held.Messages()[0];
-        if (box.text.compare(0, path.size(), path) != 0) std::abort();
+        const std::u16string shown = plat::DisplayPath(path);
+        if (box.text.compare(0, shown.size(), shown) != 0) std::abort();
     }
     graphics->ReleaseTexture(kSlot);
     return 0;
