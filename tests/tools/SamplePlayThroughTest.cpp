@@ -98,6 +98,8 @@ void ExpectLevelsNear(Play& play, int level) {
             << "hero " << id << " entering the stage of level " << level;
 }
 
+// Puts the line's gear on the party directly: neither bought nor put on through
+// the equipment page.
 void Wear(Play& play, const balancetable::Line& l) {
     for (const balancetable::Member& m : l.party) {
         CharacterRecord& c = play.world().characters[m.id];
