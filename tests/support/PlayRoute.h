@@ -149,8 +149,22 @@ class Route {
     // Called when a talk's window has opened, before its first page is
     // answered: a test reads the state the event starts from.
     std::function<void()> onOpen;
+    // Called once the player stands again after a random battle met on a walk, as a
+    // player takes stock: it may walk the route elsewhere (to the inn and back into
+    // the area); the walk that met the battle then plans again from where the party
+    // stands. Not called for the battles it meets itself.
+    std::function<void()> afterBattle;
 
   private:
+    void AfterWalkBattle() {
+        if (!afterBattle || inAfterBattle_ || !Ok()) return;
+        Settle(Where::current());
+        if (!Ok() || play_.scene() != kSceneField) return;
+        inAfterBattle_ = true;
+        afterBattle();
+        inAfterBattle_ = false;
+    }
+
     // The battle fought until the scene leaves it (the field, or the title after a wipe-out).
     void FightBattle(Where at) {
         ReleaseAll();
@@ -387,6 +401,7 @@ class Route {
             for (int n = 0; Ok(); ++n) {
                 if (play_.scene() == kSceneBattle) {
                     Fight(at);
+                    AfterWalkBattle();
                     replan = true;
                     break;
                 }
@@ -627,6 +642,7 @@ class Route {
     BattlePolicy policy_{BattlePolicy::kCare};
 
     bool failed_ = false;
+    bool inAfterBattle_ = false;
 };
 
 }  // namespace testsupport

@@ -124,6 +124,7 @@ void DressForBoss(Play& play, int formation) {
 
 // The item shop's goods, by row.
 constexpr int kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
+constexpr int kReviveFruit = 12;
 
 // Supplies for the road from the item shop, one purchase at a time, up to a
 // stock of each as the gold allows: the battles are fought with care and the
@@ -131,7 +132,7 @@ constexpr int kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
 void BuySupplies(Play& play, Route& route) {
     const struct {
         int row, item, stock;
-    } supplies[] = {{kBreadRow, 19, 4}, {kHighHerbRow, 2, 4}, {kReviveRow, 12, 6}};
+    } supplies[] = {{kBreadRow, 19, 4}, {kHighHerbRow, 2, 5}, {kReviveRow, 12, 8}};
     const GameTables& t = play.world().GetTables();
     route.Warp(50, 907, {11, 26});
     for (const auto& s : supplies)
@@ -148,8 +149,8 @@ int LowestLevel(Play& play) {
     return low;
 }
 
-// At most this many random battles are fought to bring the party up to a stage's level.
-constexpr int kGrindBattles = 60;
+// At most this many random battles are fought to bring the party near a stage's level.
+constexpr int kGrindBattles = 20;
 
 // A warp taken: the actor pushed into, the area and cell it leads to.
 struct Leg {
@@ -195,19 +196,35 @@ void GoUp(Route& route, const Way& way) {
     }
 }
 
-// Whether the party should rest before it fights on: a member fallen or under a
-// third of its HP, or half of the party's HP or MP gone.
+// Whether the party should rest at the inn before it fights on: half of its members
+// fallen, half of its HP gone, or no revive fruit left. A single fallen member is
+// revived in the next battle: the walk back to the inn from deep in the caves
+// crosses more battles than it saves.
 bool Worn(Play& play) {
+    int hp = 0, maxHp = 0, fallen = 0, members = 0;
+    for (int id : Present(play)) {
+        const CharacterRecord& c = play.world().characters[id];
+        fallen += c.hp <= 0 ? 1 : 0;
+        ++members;
+        hp += c.hp;
+        maxHp += c.maxHp;
+    }
+    return 2 * fallen >= members || 2 * hp < maxHp || CountOf(play, kReviveFruit) == 0;
+}
+
+// Whether the party is fit to face a boss: nobody fallen, three quarters of its HP
+// and half of its MP left.
+bool FitForABoss(Play& play) {
     int hp = 0, maxHp = 0, mp = 0, maxMp = 0;
     for (int id : Present(play)) {
         const CharacterRecord& c = play.world().characters[id];
-        if (3 * c.hp < c.maxHp) return true;
+        if (c.hp <= 0) return false;
         hp += c.hp;
         maxHp += c.maxHp;
         mp += c.mp;
         maxMp += c.maxMp;
     }
-    return 2 * hp < maxHp || 2 * mp < maxMp;
+    return 4 * hp >= 3 * maxHp && 2 * mp >= maxMp;
 }
 
 // From a cave or field on the way down, up to the town, a rest at the inn, fresh
@@ -228,10 +245,13 @@ void RestAtTheInn(Play& play, Route& route, const Way& way) {
 
 // Paces between two cells of the area the route stands in, fighting the random
 // battles that come with care and resting at the inn when the party is worn,
-// until every present hero has reached `level`.
-void Grind(Play& play, Route& route, const Way& way, int level, Cell a, Cell b) {
+// until every present hero is within a level of the next stage's `stageLevel`:
+// the battles on the story path bring the party near the target, and a player
+// makes up the rest with a few more.
+void Grind(Play& play, Route& route, const Way& way, int stageLevel, Cell a, Cell b) {
     const int area = route.Area();
     const int first = route.battles();
+    const int level = stageLevel - 1;
     while (route.Ok() && LowestLevel(play) < level) {
         if (route.battles() - first >= kGrindBattles) {
             ADD_FAILURE() << kGrindBattles << " battles in area " << area
@@ -366,6 +386,9 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         Stretch s(nullptr);
         Play& play = s.play;
         Route& route = s.route;
+        route.afterBattle = [&] {
+            if (Worn(play)) RestAtTheInn(play, route, kCaves);
+        };
         ASSERT_EQ(route.Area(), 901);
         BuySupplies(play, route);
         route.Warp(40, 900, {22, 2});
@@ -419,7 +442,11 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         Route& route = s.route;
         ASSERT_EQ(route.Area(), 913);
         ASSERT_EQ(route.Here(), end);
+        route.afterBattle = [&] {
+            if (Worn(play)) RestAtTheInn(play, route, kCaves);
+        };
         Grind(play, route, kCaves, 15, {50, 51}, {58, 51});
+        if (!FitForABoss(play)) RestAtTheInn(play, route, kCaves);
         DressForBoss(play, 80);
         EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
         EXPECT_EQ(Flag(play, 19), 1) << "the boss's story flag";
@@ -448,6 +475,9 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         Stretch s(&saved);
         Play& play = s.play;
         Route& route = s.route;
+        route.afterBattle = [&] {
+            if (Worn(play)) RestAtTheInn(play, route, kTower);
+        };
         BuySupplies(play, route);
         route.Warp(40, 900, {22, 2});
         route.Warp(43, 917, {44, 20});
@@ -467,6 +497,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         EXPECT_EQ(play.scene(), kSceneField);
         EXPECT_EQ(Flag(play, 20), 0);
         Grind(play, route, kTower, 20, {12, 48}, {25, 48});
+        if (!FitForABoss(play)) RestAtTheInn(play, route, kTower);
         DressForBoss(play, 81);
         EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
         EXPECT_EQ(Flag(play, 20), 1) << "the boss's story flag";
