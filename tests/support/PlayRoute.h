@@ -354,7 +354,7 @@ class Route {
     static constexpr int kEndingFrames = 20000;
     static constexpr int kCursorWait = 4;
     // The field menu's words (menu/FieldMenu.h, whose names clash with the battle menu's):
-    // the equipment command, the slots and the entries of the page's list.
+    // the equipment command and the entries of the page's list.
     static constexpr int kEquipmentCommand = 2;
     static constexpr int kEquipListEntries = 303;
 
