@@ -443,6 +443,22 @@ TEST_F(Equipment, ForbiddenOtherSlotsFixedWeaponSameItemAndEmptiedEntriesChangeN
     EXPECT_EQ(Count(0), 3);
 }
 
+// A saved game may leave an item in a free place after the list: the cell is blank and
+// gives nothing; confirm there empties the slot as on any empty cell.
+TEST_F(Equipment, APlacePastTheListsEndGivesNothing) {
+    Inventory({{kHelmet, 1}});
+    GameTables& t = world().tables;
+    t.inventory[1].itemId = kSword;
+    t.itemCounts[1] = 2;
+    Hero(0).weapon = kAxe;
+    Change(0, 0, 1);
+    EXPECT_EQ(Hero(0).weapon, 0);
+    EXPECT_EQ(t.inventoryCount, 2);
+    EXPECT_EQ(Id(0), kAxe);  // back as a new entry over the free place, sorted into its place
+    EXPECT_EQ(Count(0), 1);
+    EXPECT_EQ(Id(1), kHelmet);
+}
+
 TEST_F(FieldMenuFrame, RowToggleFlipsTheMemberAndMovesHisName) {
     ShowPage(5);
     menu().pageWindow = 0;

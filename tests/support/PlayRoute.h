@@ -5,6 +5,7 @@
 //   testsupport::Route route(play);
 //   route.Talk(1);                              // the records it showed: {19}
 //   route.Warp(40, 900, {22, 2});               // out through the south gate
+//   route.Equip(40, 0, 22);                     // hero 40's weapon: the long sword
 //
 // The route plans on the live map: plane 17 and the solid actors where they
 // stand now, for the two-cell-wide player (its cell and the one to its right),
@@ -57,6 +58,8 @@ class Route {
   public:
     using Where = std::source_location;
     static constexpr int kCell = 48;
+
+    static constexpr int kGearSlots = 5;  // weapon, shield, head, body, arms
 
     explicit Route(Play& play) : play_(play) {}
 
@@ -134,6 +137,102 @@ class Route {
         return Converse({}, buyRow, at);
     }
 
+    // Puts `itemId` into `slot` (0 the weapon, then shield, head, body and arms; item 0
+    // takes the piece off) of hero `heroId` through the field menu's equipment page: the
+    // menu opened with the menu key, the equipment command, the member by its party
+    // position, the slot and the list entry holding the item walked to and confirmed,
+    // and every window closed back to the field. Fails when the hero is not in the
+    // party, the list holds none of the item or the page does not take it; then checks
+    // that the hero wears it and the piece taken off went back to the inventory.
+    Route& Equip(int heroId, int slot, int itemId, Where at = Where::current()) {
+        Settle(at);
+        if (!Ok()) return *this;
+        const GameVariables& v = play_.vars();
+        const MenuState& m = play_.menu();
+        const GameTables& t = play_.world().GetTables();
+        const std::string what = "hero " + std::to_string(heroId) + ", slot " +
+                                 std::to_string(slot) + ", item " + std::to_string(itemId);
+        int position = -1;
+        for (int p = 0; p < kPartySlotCount; ++p)
+            if (v.partyOrder[p] == heroId && heroId >= 0 && heroId < kCharacterCount &&
+                v.absent[heroId] == 0)
+                position = p;
+        if (position < 0) return Fail(at, what + ": the hero is not in the party");
+        if (slot < 0 || slot >= kGearSlots) return Fail(at, what + ": no such slot");
+        const CharacterRecord& hero = play_.world().characters[heroId];
+        const auto worn = [&] { return slot == 0 ? hero.weapon : hero.armour[slot - 1]; };
+        const int old = worn(), oldHeld = Held(old), held = Held(itemId);
+
+        const auto press = [&](Key k, auto done, const std::string& step) {
+            play_.Tap(k, at);
+            return Until(done, kMessageFrames, at, (what + ": " + step).c_str());
+        };
+        // A cursor takes a step only once its key repeat is ready: the arrow is tapped
+        // again until it moves.
+        const auto steer = [&](auto value, int want, Key forward, Key back, const char* step) {
+            for (int tries = 0; Ok() && value() != want; ++tries) {
+                if (tries == kCursorTries) {
+                    Fail(at, what + ": " + step + " does not reach " + std::to_string(want));
+                    return false;
+                }
+                play_.Tap(value() < want ? forward : back, at).Wait(kCursorWait, at);
+            }
+            return Ok();
+        };
+        press(
+            Key::A, [&] { return m.commandWindow == kWindowActive; }, "the menu did not open");
+        steer([&] { return m.commandCursor; }, kEquipmentCommand, Key::Down, Key::Up,
+              "the command cursor");
+        press(
+            Key::Z, [&] { return m.memberWindow == kWindowActive; }, "no member choice");
+        steer([&] { return m.memberCursor; }, position, Key::Down, Key::Up, "the member cursor");
+        press(
+            Key::Z, [&] { return m.pageWindow == kWindowActive; }, "no equipment page");
+        steer([&] { return m.rowCursor; }, slot, Key::Down, Key::Up, "the slot cursor");
+        press(
+            Key::Z, [&] { return m.targetWindow == kWindowActive; }, "no item list");
+        if (!Ok()) return *this;
+        // The list shows the whole inventory; the free places after it hold nothing.
+        int entry = -1;
+        for (int f = 0; f < kEquipListEntries && entry < 0; ++f) {
+            const bool listed = f < t.inventoryCount && t.itemCounts[f] > 0;
+            if (itemId == 0 ? f >= t.inventoryCount : listed && t.inventory[f].itemId == itemId)
+                entry = f;
+        }
+        if (entry < 0) return Fail(at, what + ": the list holds none of the item");
+        const auto index = [&] {
+            return kListColumns * m.targetCursor + v.itemListTop + m.targetColumn;
+        };
+        // Rows first (scrolling the list), then the column.
+        steer([&] { return index() / kListColumns; }, entry / kListColumns, Key::Down, Key::Up,
+              "the list's row");
+        steer(index, entry, Key::Right, Key::Left, "the list's column");
+        for (int tries = 0; Ok() && worn() != itemId; ++tries) {
+            if (tries == kCursorTries) return Fail(at, what + ": the page does not take it");
+            play_.Tap(Key::Z, at).Wait(kCursorWait, at);
+        }
+        press(
+            Key::X, [&] { return m.targetWindow == kWindowClosed; }, "the list did not close");
+        press(
+            Key::X, [&] { return m.pageWindow == kWindowClosed; }, "the page did not close");
+        press(
+            Key::X, [&] { return m.memberWindow == kWindowClosed; },
+            "the member choice did not close");
+        press(
+            Key::X, [&] { return m.commandWindow == kWindowClosed; }, "the menu did not close");
+        Settle(at);
+        if (!Ok()) return *this;
+        if (worn() != itemId)
+            return Fail(at, what + ": worn after the menu closed is " + std::to_string(worn()));
+        if (itemId != 0 && Held(itemId) != held - 1)
+            return Fail(at, what + ": the inventory holds " + std::to_string(Held(itemId)) +
+                                " of it, not one fewer than " + std::to_string(held));
+        if (old != 0 && old != itemId && Held(old) != oldHeld + 1)
+            return Fail(at, what + ": the piece taken off, " + std::to_string(old) +
+                                ", did not go back to the inventory");
+        return *this;
+    }
+
     // Fights the battle with the care policy (support/BattlePolicy.h) through the battle
     // menu's keys, as a player reading the screen would: each member's command, list entry
     // and target are walked to with the arrows and confirmed; while the round runs and on
@@ -145,6 +244,32 @@ class Route {
     const BattlePolicy& policy() const { return policy_; }
 
     bool Ok() const { return play_.Ok() && !failed_; }
+    Play& play() { return play_; }
+
+    // How many of `item` the inventory holds.
+    int Held(int item) {
+        const GameTables& t = play_.world().GetTables();
+        int n = 0;
+        for (int i = 0; i < t.inventoryCount; ++i)
+            if (t.inventory[i].itemId == item) n += t.itemCounts[i];
+        return n;
+    }
+
+    // Fails the test at `at` with what the route sees, and stops the route: every later
+    // step does nothing. For the steps built on the route, too.
+    Route& Fail(Where at, const std::string& what) {
+        failed_ = true;
+        const GameVariables& v = play_.vars();
+        const MenuState& m = play_.menu();
+        ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
+            << what << " (area " << Area() << ", cell " << Here() << ", frame " << play_.frames()
+            << ", scene " << play_.scene() << "; windows: message " << m.messageWindow
+            << ", choice " << m.memberWindow << ", command " << m.commandWindow << ", page "
+            << m.pageWindow << ", list " << m.targetWindow << ", shop " << m.shopMainWindow
+            << "; control " << v.playerControl << ", fade " << int{v.fadeLevel} << ", event timer "
+            << v.eventTimer << ", encounter pending " << v.encounterPending << ")";
+        return *this;
+    }
 
     // Called when a talk's window has opened, before its first page is
     // answered: a test reads the state the event starts from.
@@ -242,6 +367,10 @@ class Route {
     static constexpr int kStuckTaps = 8;
     static constexpr int kEndingFrames = 20000;
     static constexpr int kCursorWait = 4;
+    // The field menu's words (menu/FieldMenu.h, whose names clash with the battle menu's):
+    // the equipment command and the entries of the page's list.
+    static constexpr int kEquipmentCommand = 2;
+    static constexpr int kEquipListEntries = 303;
 
     struct Step {
         Cell to;
@@ -257,19 +386,6 @@ class Route {
         std::ostringstream os;
         os << c;
         return os.str();
-    }
-    Route& Fail(Where at, const std::string& what) {
-        failed_ = true;
-        const GameVariables& v = play_.vars();
-        const MenuState& m = play_.menu();
-        ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
-            << what << " (area " << Area() << ", cell " << Here() << ", frame " << play_.frames()
-            << ", scene " << play_.scene() << "; windows: message " << m.messageWindow
-            << ", choice " << m.memberWindow << ", command " << m.commandWindow << ", shop "
-            << m.shopMainWindow << "; control " << v.playerControl << ", fade " << int{v.fadeLevel}
-            << ", event timer " << v.eventTimer << ", encounter pending " << v.encounterPending
-            << ")";
-        return *this;
     }
     template <class Cond>
     bool Until(Cond done, int limit, Where at, const char* what) {
