@@ -464,6 +464,29 @@ TEST_F(SampleBalance, RandomBattlesThreatenTheParty) {
     }
 }
 
+// Random battles fought with care at the level and in the gear of each stage line seldom wipe
+// out the party: the route fights well over a hundred of them.
+TEST_F(SampleBalance, RandomBattlesFoughtWithCareSeldomWipeOutTheParty) {
+    const auto figures = ReadFigures();
+    const int battles = figures.at("battles").at(0);
+    const int most = figures.at("wipes").at(0);
+    for (const Line& l : ReadBalance()) {
+        if (l.boss) continue;
+        for (int area : l.areas) {
+            SCOPED_TRACE("area " + std::to_string(area) + " at level " + std::to_string(l.level));
+            int wipes = 0;
+            for (int n = 0; n < battles; ++n) {
+                testsupport::BattlePolicy care(testsupport::BattlePolicy::kCare);
+                Ready(l, 0);
+                const Outcome o = Fight(care, area * 1000u + n, area, 0);
+                ASSERT_TRUE(o.won || o.lost) << "battle " << n << " did not end";
+                wipes += o.lost ? 1 : 0;
+            }
+            EXPECT_LE(wipes, most) << "of " << battles << " battles fought with care";
+        }
+    }
+}
+
 // Each boss falls to the party of its line fighting with care (strikes, heals under a third of
 // HP, revives, cures) in most fights, and beats the same party when it only strikes or is
 // several levels below in nearly all of them.
