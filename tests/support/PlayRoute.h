@@ -31,6 +31,7 @@
 #include <source_location>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SceneTable.h"
@@ -94,7 +95,10 @@ class Route {
                   "the warp did not start");
             play_.Release(*push);
             // A battle that starts first is fought, and the exit pushed again.
-            if (play_.scene() == kSceneBattle) Fight(at);
+            if (play_.scene() == kSceneBattle) {
+                Fight(at);
+                AfterWalkBattle();
+            }
         }
         Settle(at);
         if (!Ok()) return *this;
@@ -103,6 +107,7 @@ class Route {
         EXPECT_EQ(Here(), arrival) << "after the warp through actor " << actor << " of area "
                                    << from << " (" << at.file_name() << ":" << at.line() << ")";
         if (Area() != area || Here() != arrival) failed_ = true;
+        AfterWalkBattle();
         return *this;
     }
 
@@ -274,24 +279,28 @@ class Route {
     // Called when a talk's window has opened, before its first page is
     // answered: a test reads the state the event starts from.
     std::function<void()> onOpen;
-    // Called once the player stands again after a random battle met on a walk, as a
-    // player takes stock: it may walk the route elsewhere (to the inn and back into
-    // the area); the walk that met the battle then plans again from where the party
-    // stands. Not called for the battles it meets itself.
+    // Called once the player stands again after a random battle met on a walk or a
+    // warp, as a player takes stock: it may walk the route elsewhere (to the inn and
+    // back into the area); the walk that met the battle then plans again from where
+    // the party stands, and a warp's arrival has been checked before. Not called for
+    // the battles it meets itself.
     std::function<void()> afterBattle;
 
   private:
     void AfterWalkBattle() {
+        if (!std::exchange(randomBattleFought_, false)) return;
         if (!afterBattle || inAfterBattle_ || !Ok()) return;
         Settle(Where::current());
         if (!Ok() || play_.scene() != kSceneField) return;
         inAfterBattle_ = true;
         afterBattle();
         inAfterBattle_ = false;
+        randomBattleFought_ = false;
     }
 
     // The battle fought until the scene leaves it (the field, or the title after a wipe-out).
     void FightBattle(Where at) {
+        randomBattleFought_ |= play_.vars().randomBattle == 1;
         ReleaseAll();
         ++battles_;
         const int area = Area();
@@ -759,6 +768,7 @@ class Route {
 
     bool failed_ = false;
     bool inAfterBattle_ = false;
+    bool randomBattleFought_ = false;  // since `afterBattle` last had its say
 };
 
 }  // namespace testsupport

@@ -32,6 +32,7 @@ constexpr int kFirstHero = 40;
 constexpr int kLastHero = 44;
 constexpr int kPartySlots = 5;
 constexpr int kCell = 48;
+constexpr int kFirstArea = 900;
 
 int CountOf(Play& play, int item) {
     const GameTables& t = play.world().GetTables();
@@ -84,18 +85,23 @@ std::vector<int> Present(Play& play) {
     return ids;
 }
 
-// Every present hero has reached `level` at least.
-void ExpectLevelsAtLeast(Play& play, int level) {
-    for (int id : Present(play))
-        EXPECT_GE(play.world().characters[id].level, level) << "hero " << id;
+// The balance target's line of an area with random battles, or of a boss's formation.
+balancetable::Line LineOf(int key) {
+    for (const balancetable::Line& l : balancetable::ReadBalance()) {
+        const bool boss = key < kFirstArea;
+        if (l.boss == boss && std::count(l.areas.begin(), l.areas.end(), key)) return l;
+    }
+    ADD_FAILURE() << "the balance target has no line of " << key;
+    return {};
 }
 
 // The level the route's battles brought each present hero to lies within the
-// leeway of the target's `level` for the stage it enters.
-void ExpectLevelsNear(Play& play, int level) {
+// leeway of the target's level for the area it enters or the boss it meets.
+void ExpectLevelsNear(Play& play, int key) {
+    const int level = LineOf(key).level;
     for (int id : Present(play))
         EXPECT_NEAR(play.world().characters[id].level, level, kLevelLeeway)
-            << "hero " << id << " entering the stage of level " << level;
+            << "hero " << id << " at " << key << ", whose line has level " << level;
 }
 
 // Puts the line's gear on the party directly: neither bought nor put on through
@@ -109,17 +115,9 @@ void Wear(Play& play, const balancetable::Line& l) {
     }
 }
 
-// The gear the balance target gives the party at the first stage of `level` or
-// above.
-void PutOnGearOfStage(Play& play, int level) {
-    for (const balancetable::Line& l : balancetable::ReadBalance())
-        if (!l.boss && l.level >= level) return Wear(play, l);
-}
-
-// The party in the gear the balance target gives it for the boss of `formation`.
-void DressForBoss(Play& play, int formation) {
-    for (const balancetable::Line& l : balancetable::ReadBalance())
-        if (l.boss && l.areas.at(0) == formation) return Wear(play, l);
+// The gear the balance target gives the party for the area or boss `key`.
+void PutOnGearOf(Play& play, int key) {
+    Wear(play, LineOf(key));
 }
 
 // The item shop's goods, by row.
@@ -151,6 +149,8 @@ int LowestLevel(Play& play) {
 
 // At most this many random battles are fought to bring the party near a stage's level.
 constexpr int kGrindBattles = 20;
+// At most this many trips to the inn follow one another before the route fights on.
+constexpr int kRestsInARow = 3;
 
 // A warp taken: the actor pushed into, the area and cell it leads to.
 struct Leg {
@@ -209,7 +209,7 @@ bool Worn(Play& play) {
         hp += c.hp;
         maxHp += c.maxHp;
     }
-    return 2 * fallen >= members || 2 * hp < maxHp || CountOf(play, kReviveFruit) == 0;
+    return 2 * fallen >= members || 3 * hp < 2 * maxHp || CountOf(play, kReviveFruit) == 0;
 }
 
 // Whether the party is fit to face a boss: nobody fallen, three quarters of its HP
@@ -245,13 +245,13 @@ void RestAtTheInn(Play& play, Route& route, const Way& way) {
 
 // Paces between two cells of the area the route stands in, fighting the random
 // battles that come with care and resting at the inn when the party is worn,
-// until every present hero is within a level of the next stage's `stageLevel`:
-// the battles on the story path bring the party near the target, and a player
-// makes up the rest with a few more.
-void Grind(Play& play, Route& route, const Way& way, int stageLevel, Cell a, Cell b) {
+// until every present hero is within a level of the balance target's line of
+// `next` (the area or boss ahead): the battles on the story path bring the party
+// near the target, and a player makes up the rest with a few more.
+void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b) {
     const int area = route.Area();
     const int first = route.battles();
-    const int level = stageLevel - 1;
+    const int level = LineOf(next).level - 1;
     while (route.Ok() && LowestLevel(play) < level) {
         if (route.battles() - first >= kGrindBattles) {
             ADD_FAILURE() << kGrindBattles << " battles in area " << area
@@ -372,35 +372,63 @@ TEST(SamplePlayThrough, TheTownItsHousesTheInnAndTheShops) {
     EXPECT_TRUE(play.boxes.empty());
 }
 
+// Walks the way's legs down from the town's square until it arrives in `area`.
+void GoDownTo(Route& route, const Way& way, int area) {
+    for (const Leg& l : way.down) {
+        if (!route.Ok()) return;
+        route.Warp(l.actor, l.area, l.arrival);
+        if (l.area == area) return;
+    }
+}
+
+// The party rests at the inn on the way whenever a battle has worn it, again when
+// the battles on the way back from the inn have.
+void RestWhenWorn(Play& play, Route& route, const Way& way) {
+    route.afterBattle = [&play, &route, &way] {
+        for (int rests = 0; rests < kRestsInARow && route.Ok() && Worn(play); ++rests)
+            RestAtTheInn(play, route, way);
+    };
+}
+
+// What the battles of the story needed of the party's care, stretch by stretch.
+struct CareNeeded {
+    int healingSpells = 0, healingItems = 0, revives = 0;
+    void Add(const testsupport::BattlePolicy& care) {
+        healingSpells += care.spellsChosen(kMagicHeal);
+        healingItems += care.itemsChosen(kUseHealOne);
+        revives += care.spellsChosen(kMagicRevive) + care.itemsChosen(kUseRevive);
+    }
+};
+
 // The story played from a new game to the title in stretches, each continued
-// from the save file the one before wrote: the plains and the caves with the story
-// choice; the first boss beaten and the way back to the town's new wares; the side
-// path through the western field to the tower and its boss; the inn, the mayor's
-// farewell, the ending picture and the title. No level, HP or story flag is set by
-// the test: the party is what the route's own battles, chests and shops made it.
+// from the save file the one before wrote: the plains and the caves down to the
+// lower cave with the story choice; the western field and the tower's floors, its
+// boss left waiting; the lair and the first boss; the tower's boss; the inn, the
+// mayor's farewell, the ending picture and the title. No level, HP or story flag
+// is set by the test: the party is what the route's own battles, chests and shops
+// made it.
 TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
     Stretch::Saved saved;
     Cell end;  // where the last stretch saved
+    CareNeeded care;
     {
         SCOPED_TRACE("from a new game to the lower cave's end");
         Stretch s(nullptr);
         Play& play = s.play;
         Route& route = s.route;
-        route.afterBattle = [&] {
-            if (Worn(play)) RestAtTheInn(play, route, kCaves);
-        };
+        RestWhenWorn(play, route, kCaves);
         ASSERT_EQ(route.Area(), 901);
         BuySupplies(play, route);
         route.Warp(40, 900, {22, 2});
         route.Warp(32, 906, {22, 45});
         route.Warp(35, 910, {31, 65});
-        ExpectLevelsNear(play, 7);
-        PutOnGearOfStage(play, 7);
+        ExpectLevelsNear(play, 910);
+        PutOnGearOf(play, 910);
         OpenChestsOnTheWay(play, route, kCaves, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
-        Grind(play, route, kCaves, 10, {26, 64}, {36, 64});
+        Grind(play, route, kCaves, 911, {26, 64}, {36, 64});
         Deeper(play, route, kCaves, 35, 911, {8, 12});
-        ExpectLevelsNear(play, 10);
-        PutOnGearOfStage(play, 10);
+        ExpectLevelsNear(play, 911);
+        PutOnGearOf(play, 911);
         EXPECT_EQ(route.Talk(2), Shown({91}));
         // The two strangers join: both their heroes are in the party after it.
         EXPECT_EQ(route.Talk(1, {1}), Shown({92, 93, 94}));
@@ -408,55 +436,85 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         for (int slot = 0; slot < kPartySlots; ++slot)
             EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
         OpenChestsOnTheWay(play, route, kCaves, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
-        Grind(play, route, kCaves, 13, {4, 10}, {14, 10});
+        Grind(play, route, kCaves, 912, {4, 10}, {14, 10});
         Deeper(play, route, kCaves, 33, 912, {60, 53});
-        ExpectLevelsNear(play, 13);
-        PutOnGearOfStage(play, 13);
+        ExpectLevelsNear(play, 912);
+        PutOnGearOf(play, 912);
         OpenChestsOnTheWay(play, route, kCaves, {{34, 99, 74, 0, 20000}, {35, 98, 75, 87, 0}});
-        Grind(play, route, kCaves, 15, {50, 50}, {58, 50});
-        Deeper(play, route, kCaves, 33, 913, {60, 53});
-        ExpectLevelsNear(play, 15);
-        PutOnGearOfStage(play, 15);
-        OpenChestsOnTheWay(play, route, kCaves, {{33, 100, 78, 29, 0}, {34, 101, 79, 69, 0}});
-        // The cave's monster challenges; refused, no battle comes and the story waits.
-        EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
-        EXPECT_EQ(play.scene(), kSceneField);
-        EXPECT_EQ(Flag(play, 19), 0);
         EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
-        // The caves' battles needed the party's care: members fell under a third of
-        // their HP and fell.
-        const testsupport::BattlePolicy& care = route.policy();
-        EXPECT_GT(care.spellsChosen(kMagicHeal), 0) << "healing spells";
-        EXPECT_GT(care.itemsChosen(kUseHealOne), 0) << "healing items";
-        EXPECT_GT(care.spellsChosen(kMagicRevive) + care.itemsChosen(kUseRevive), 0) << "revives";
-        std::printf("the story path to the first boss took %llu frames (%d battles), levels%s\n",
-                    PlayFrames(play), route.battles(), Levels(play).c_str());
+        std::printf(
+            "the story path to the lower cave's end took %llu frames (%d battles), levels%s\n",
+            PlayFrames(play), route.battles(), Levels(play).c_str());
+        care.Add(route.policy());
         end = route.Here();
         saved = s.End();
     }
     ASSERT_FALSE(HasFailure());
     {
-        SCOPED_TRACE("the first boss beaten and back to the town's new wares");
+        SCOPED_TRACE("the western field and the tower, its boss left waiting");
         Stretch s(&saved);
         Play& play = s.play;
         Route& route = s.route;
-        ASSERT_EQ(route.Area(), 913);
+        ASSERT_EQ(route.Area(), 912);
         ASSERT_EQ(route.Here(), end);
-        route.afterBattle = [&] {
-            if (Worn(play)) RestAtTheInn(play, route, kCaves);
-        };
-        Grind(play, route, kCaves, 15, {50, 51}, {58, 51});
+        GoUp(route, kCaves);
+        RestWhenWorn(play, route, kTower);
+        BuySupplies(play, route);
+        route.Warp(40, 900, {22, 2});
+        route.Warp(43, 917, {44, 20});
+        route.Warp(34, 914, {2, 8});
+        EXPECT_EQ(play.Actor(0).facing, kFacingDown);
+        ExpectLevelsNear(play, 914);
+        PutOnGearOf(play, 914);
+        OpenChestsOnTheWay(play, route, kTower, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
+        Grind(play, route, kTower, 915, {4, 10}, {12, 10});
+        Deeper(play, route, kTower, 33, 915, {60, 51});
+        ExpectLevelsNear(play, 915);
+        PutOnGearOf(play, 915);
+        OpenChestsOnTheWay(play, route, kTower, {{34, 104, 85, 98, 0}, {35, 105, 86, 78, 0}});
+        Deeper(play, route, kTower, 33, 916, {17, 51});
+        ExpectLevelsNear(play, 916);
+        OpenChestsOnTheWay(play, route, kTower,
+                           {{34, 106, 87, 39, 0}, {35, 107, 88, 49, 0}, {36, 108, 89, 59, 0}});
+        // The tower's boss challenges; refused, no battle comes and it waits.
+        EXPECT_EQ(route.Talk(1, {0}), Shown({98}));
+        EXPECT_EQ(play.scene(), kSceneField);
+        EXPECT_EQ(Flag(play, 20), 0);
+        GoUp(route, kTower);
+        std::printf("the story path back from the tower took %llu frames (%d battles), levels%s\n",
+                    PlayFrames(play), route.battles(), Levels(play).c_str());
+        care.Add(route.policy());
+        end = route.Here();
+        saved = s.End();
+    }
+    ASSERT_FALSE(HasFailure());
+    {
+        SCOPED_TRACE("the lair and the first boss, and back to the town's new wares");
+        Stretch s(&saved);
+        Play& play = s.play;
+        Route& route = s.route;
+        ASSERT_EQ(route.Area(), 901);
+        ASSERT_EQ(route.Here(), end);
+        route.Warp(37, 902, {27, 32});
+        EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
+        route.Warp(37, 901, {30, 32});
+        RestWhenWorn(play, route, kCaves);
+        BuySupplies(play, route);
+        GoDownTo(route, kCaves, 913);
+        ExpectLevelsNear(play, 913);
+        PutOnGearOf(play, 913);
+        OpenChestsOnTheWay(play, route, kCaves, {{33, 100, 78, 29, 0}, {34, 101, 79, 69, 0}});
+        // The cave's monster challenges; refused, no battle comes and the story waits.
+        EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
+        EXPECT_EQ(play.scene(), kSceneField);
+        EXPECT_EQ(Flag(play, 19), 0);
         if (!FitForABoss(play)) RestAtTheInn(play, route, kCaves);
-        DressForBoss(play, 80);
+        ExpectLevelsNear(play, 80);
+        PutOnGearOf(play, 80);
         EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
         EXPECT_EQ(Flag(play, 19), 1) << "the boss's story flag";
         EXPECT_EQ(CountOf(play, 147), 1) << "the boss's reward";
-        route.Warp(32, 912, {19, 28});
-        route.Warp(32, 911, {55, 45});
-        route.Warp(32, 910, {8, 18});
-        route.Warp(32, 906, {22, 5});
-        route.Warp(32, 900, {78, 2});
-        route.Warp(38, 901, {46, 61});
+        GoUp(route, kCaves);
         route.Warp(39, 904, {19, 26});
         EXPECT_EQ(route.Talk(5), Shown({97}));
         EXPECT_EQ(route.Shop(35, -1), Shown({2, 4}));
@@ -466,39 +524,22 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
             "the story path to the town after the first boss took %llu frames (%d battles), "
             "levels%s\n",
             PlayFrames(play), route.battles(), Levels(play).c_str());
+        care.Add(route.policy());
         end = route.Here();
         saved = s.End();
     }
     ASSERT_FALSE(HasFailure());
     {
-        SCOPED_TRACE("the side path to the tower and its boss");
+        SCOPED_TRACE("the tower's boss");
         Stretch s(&saved);
         Play& play = s.play;
         Route& route = s.route;
-        route.afterBattle = [&] {
-            if (Worn(play)) RestAtTheInn(play, route, kTower);
-        };
+        RestWhenWorn(play, route, kTower);
         BuySupplies(play, route);
-        route.Warp(40, 900, {22, 2});
-        route.Warp(43, 917, {44, 20});
-        route.Warp(34, 914, {2, 8});
-        EXPECT_EQ(play.Actor(0).facing, kFacingDown);
-        ExpectLevelsAtLeast(play, 14);
-        OpenChestsOnTheWay(play, route, kTower, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
-        Grind(play, route, kTower, 17, {4, 10}, {12, 10});
-        Deeper(play, route, kTower, 33, 915, {60, 51});
-        ExpectLevelsAtLeast(play, 17);
-        PutOnGearOfStage(play, 17);
-        OpenChestsOnTheWay(play, route, kTower, {{34, 104, 85, 98, 0}, {35, 105, 86, 78, 0}});
-        Deeper(play, route, kTower, 33, 916, {17, 51});
-        OpenChestsOnTheWay(play, route, kTower,
-                           {{34, 106, 87, 39, 0}, {35, 107, 88, 49, 0}, {36, 108, 89, 59, 0}});
-        EXPECT_EQ(route.Talk(1, {0}), Shown({98}));
-        EXPECT_EQ(play.scene(), kSceneField);
-        EXPECT_EQ(Flag(play, 20), 0);
-        Grind(play, route, kTower, 20, {12, 48}, {25, 48});
+        GoDownTo(route, kTower, 916);
         if (!FitForABoss(play)) RestAtTheInn(play, route, kTower);
-        DressForBoss(play, 81);
+        ExpectLevelsNear(play, 81);
+        PutOnGearOf(play, 81);
         EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
         EXPECT_EQ(Flag(play, 20), 1) << "the boss's story flag";
         EXPECT_EQ(CountOf(play, 30), 1) << "the boss's reward";
@@ -508,8 +549,10 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         EXPECT_EQ(play.Actor(0).facing, kFacingDown);
         route.Warp(32, 900, {2, 20});
         route.Warp(38, 901, {46, 61});
-        std::printf("the story path back from the tower took %llu frames (%d battles), levels%s\n",
-                    PlayFrames(play), route.battles(), Levels(play).c_str());
+        std::printf(
+            "the story path back from the tower's boss took %llu frames (%d battles), levels%s\n",
+            PlayFrames(play), route.battles(), Levels(play).c_str());
+        care.Add(route.policy());
         end = route.Here();
         saved = s.End();
     }
@@ -540,6 +583,11 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         EXPECT_TRUE(route.Ok());
         EXPECT_TRUE(play.boxes.empty());
         std::printf("the whole story path took %llu frames of play (an hour is 216000)\n", frames);
+        // The battles needed the party's care: members fell under a third of their
+        // HP and fell.
+        EXPECT_GT(care.healingSpells, 0) << "healing spells";
+        EXPECT_GT(care.healingItems, 0) << "healing items";
+        EXPECT_GT(care.revives, 0) << "revives";
     }
 }
 
