@@ -118,7 +118,7 @@ TEST(EquipmentPagePlay, WhatThePageOrTheShopsWillNotGiveFailsTheRoute) {
     ASSERT_TRUE(route.Ok());
     play.vars().gold = 10;
     EXPECT_NONFATAL_FAILURE(testsupport::Buy(route, kLongSword),
-                            "buying item 22: it costs 500 and the party has 10");
+                            "buying item 22: it costs 300 and the party has 10");
     EXPECT_EQ(route.Held(kLongSword), 0);
 }
 

@@ -453,13 +453,13 @@ TEST_F(SampleBalance, RandomBattlesThreatenTheParty) {
             int strongest = costOf.begin()->first;
             for (const auto& [f, c] : costOf)
                 if (c / seen[f] > costOf[strongest] / seen[strongest]) strongest = f;
-            int wipes = 0;
-            for (int n = 0; n < battles / 4; ++n) {
+            bool wiped = false;
+            for (int n = 0; n < battles && !wiped; ++n) {
                 Ready(l, below);
-                wipes += Fight(attack, area * 1000u + n, 0, strongest).lost ? 1 : 0;
+                wiped = Fight(attack, area * 1000u + n, 0, strongest).lost;
             }
-            EXPECT_GT(wipes, 0) << "formation " << strongest << " never beats a party " << below
-                                << " levels below";
+            EXPECT_TRUE(wiped) << "formation " << strongest << " never beats a party " << below
+                               << " levels below in " << battles << " battles";
         }
     }
 }

@@ -2,21 +2,24 @@
 // entered and left with its arrival cell checked, the people talked to, the
 // chests opened, a rest at the inn, purchases, the story choice, the first boss
 // beaten and the story ended at the mayor's, and the second boss reached and
-// beaten. Every battle on the way is fought by the route's care policy through
-// the battle menu (support/BattlePolicy.h): strike; heal a member under a third
-// of its HP; revive the fallen; cure Poison and Paralysis.
+// beaten. The gear is bought at the town's shops or found in chests and put on
+// through the field menu's equipment page. Every battle on the way is fought by
+// the route's care policy through the battle menu (support/BattlePolicy.h):
+// strike; heal a member under a third of its HP; revive the fallen; cure Poison
+// and Paralysis.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/SceneTable.h"
 #include "battle/MagicKind.h"
-#include "data/CharacterStats.h"
 #include "data/ItemUseType.h"
 #include "data/MapSceneEntity.h"
+#include "support/Outfit.h"
 #include "support/PlayRoute.h"
 #include "tools/BalanceTable.h"
 
@@ -104,22 +107,6 @@ void ExpectLevelsNear(Play& play, int key) {
             << "hero " << id << " at " << key << ", whose line has level " << level;
 }
 
-// Puts the line's gear on the party directly: neither bought nor put on through
-// the equipment page.
-void Wear(Play& play, const balancetable::Line& l) {
-    for (const balancetable::Member& m : l.party) {
-        CharacterRecord& c = play.world().characters[m.id];
-        c.weapon = m.gear[0];
-        for (int g = 0; g < 4; ++g) c.armour[g] = m.gear[1 + g];
-        DeriveStats(c, play.world().GetTables());
-    }
-}
-
-// The gear the balance target gives the party for the area or boss `key`.
-void PutOnGearOf(Play& play, int key) {
-    Wear(play, LineOf(key));
-}
-
 // The item shop's goods, by row.
 constexpr int kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
 constexpr int kReviveFruit = 12;
@@ -197,9 +184,9 @@ void GoUp(Route& route, const Way& way) {
 }
 
 // Whether the party should rest at the inn before it fights on: half of its members
-// fallen, half of its HP gone, or no revive fruit left. A single fallen member is
-// revived in the next battle: the walk back to the inn from deep in the caves
-// crosses more battles than it saves.
+// fallen, a third of its HP gone, or no revive fruit left while it can buy some. A
+// single fallen member is revived in the next battle: the walk back to the inn from
+// deep in the caves crosses more battles than it saves.
 bool Worn(Play& play) {
     int hp = 0, maxHp = 0, fallen = 0, members = 0;
     for (int id : Present(play)) {
@@ -209,7 +196,9 @@ bool Worn(Play& play) {
         hp += c.hp;
         maxHp += c.maxHp;
     }
-    return 2 * fallen >= members || 3 * hp < 2 * maxHp || CountOf(play, kReviveFruit) == 0;
+    const bool restock = CountOf(play, kReviveFruit) == 0 &&
+                         play.vars().gold >= play.world().GetTables().items[kReviveFruit].price;
+    return 2 * fallen >= members || 3 * hp < 2 * maxHp || restock;
 }
 
 // Whether the party is fit to face a boss: nobody fallen, three quarters of its HP
@@ -381,6 +370,28 @@ void GoDownTo(Route& route, const Way& way, int area) {
     }
 }
 
+// Dresses the party in the gear of the balance target's line of `key` (an area or a
+// boss's formation) through the equipment page. Pieces the inventory lacks are bought
+// at the town's arms and armour shops: the route goes up the way to the town's square
+// for them and back down to where it stood.
+void PutOnGearOf(Play& play, Route& route, const Way& way, int key) {
+    const balancetable::Line line = LineOf(key);
+    std::map<int, int> wanted;
+    for (const balancetable::Member& m : line.party) {
+        const CharacterRecord& c = play.world().characters[m.id];
+        for (int g = 0; g < Route::kGearSlots; ++g)
+            if (m.gear[g] != 0 && m.gear[g] != (g == 0 ? c.weapon : c.armour[g - 1]))
+                ++wanted[m.gear[g]];
+    }
+    const bool shopping = std::any_of(wanted.begin(), wanted.end(), [&](const auto& w) {
+        return route.Held(w.first) < w.second;
+    });
+    const int area = route.Area();
+    if (shopping && area != testsupport::kTownSquare) GoUp(route, way);
+    for (const balancetable::Member& m : line.party) testsupport::Outfit(route, m.id, m.gear);
+    if (route.Ok() && route.Area() != area) GoDownTo(route, way, area);
+}
+
 // The party rests at the inn on the way whenever a battle has worn it, again when
 // the battles on the way back from the inn have.
 void RestWhenWorn(Play& play, Route& route, const Way& way) {
@@ -418,17 +429,16 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         Route& route = s.route;
         RestWhenWorn(play, route, kCaves);
         ASSERT_EQ(route.Area(), 901);
+        PutOnGearOf(play, route, kCaves, 910);
         BuySupplies(play, route);
         route.Warp(40, 900, {22, 2});
         route.Warp(32, 906, {22, 45});
         route.Warp(35, 910, {31, 65});
         ExpectLevelsNear(play, 910);
-        PutOnGearOf(play, 910);
-        OpenChestsOnTheWay(play, route, kCaves, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
+        OpenChestsOnTheWay(play, route, kCaves, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 7000}});
         Grind(play, route, kCaves, 911, {26, 64}, {36, 64});
         Deeper(play, route, kCaves, 35, 911, {8, 12});
         ExpectLevelsNear(play, 911);
-        PutOnGearOf(play, 911);
         EXPECT_EQ(route.Talk(2), Shown({91}));
         // The two strangers join: both their heroes are in the party after it.
         EXPECT_EQ(route.Talk(1, {1}), Shown({92, 93, 94}));
@@ -436,11 +446,12 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         for (int slot = 0; slot < kPartySlots; ++slot)
             EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
         OpenChestsOnTheWay(play, route, kCaves, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
+        PutOnGearOf(play, route, kCaves, 911);
         Grind(play, route, kCaves, 912, {4, 10}, {14, 10});
         Deeper(play, route, kCaves, 33, 912, {60, 53});
         ExpectLevelsNear(play, 912);
-        PutOnGearOf(play, 912);
-        OpenChestsOnTheWay(play, route, kCaves, {{34, 99, 74, 0, 20000}, {35, 98, 75, 87, 0}});
+        OpenChestsOnTheWay(play, route, kCaves, {{34, 99, 74, 0, 70000}, {35, 98, 75, 87, 0}});
+        PutOnGearOf(play, route, kCaves, 912);
         EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
         std::printf(
             "the story path to the lower cave's end took %llu frames (%d battles), levels%s\n",
@@ -465,17 +476,18 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         route.Warp(34, 914, {2, 8});
         EXPECT_EQ(play.Actor(0).facing, kFacingDown);
         ExpectLevelsNear(play, 914);
-        PutOnGearOf(play, 914);
         OpenChestsOnTheWay(play, route, kTower, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
+        PutOnGearOf(play, route, kTower, 914);
         Grind(play, route, kTower, 915, {4, 10}, {12, 10});
         Deeper(play, route, kTower, 33, 915, {60, 51});
         ExpectLevelsNear(play, 915);
-        PutOnGearOf(play, 915);
         OpenChestsOnTheWay(play, route, kTower, {{34, 104, 85, 98, 0}, {35, 105, 86, 78, 0}});
+        PutOnGearOf(play, route, kTower, 915);
         Deeper(play, route, kTower, 33, 916, {17, 51});
         ExpectLevelsNear(play, 916);
         OpenChestsOnTheWay(play, route, kTower,
                            {{34, 106, 87, 39, 0}, {35, 107, 88, 49, 0}, {36, 108, 89, 59, 0}});
+        PutOnGearOf(play, route, kTower, 916);
         // The tower's boss challenges; refused, no battle comes and it waits.
         EXPECT_EQ(route.Talk(1, {0}), Shown({98}));
         EXPECT_EQ(play.scene(), kSceneField);
@@ -502,15 +514,15 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         BuySupplies(play, route);
         GoDownTo(route, kCaves, 913);
         ExpectLevelsNear(play, 913);
-        PutOnGearOf(play, 913);
         OpenChestsOnTheWay(play, route, kCaves, {{33, 100, 78, 29, 0}, {34, 101, 79, 69, 0}});
+        PutOnGearOf(play, route, kCaves, 913);
         // The cave's monster challenges; refused, no battle comes and the story waits.
         EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
         EXPECT_EQ(play.scene(), kSceneField);
         EXPECT_EQ(Flag(play, 19), 0);
         if (!FitForABoss(play)) RestAtTheInn(play, route, kCaves);
         ExpectLevelsNear(play, 80);
-        PutOnGearOf(play, 80);
+        PutOnGearOf(play, route, kCaves, 80);
         EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
         EXPECT_EQ(Flag(play, 19), 1) << "the boss's story flag";
         EXPECT_EQ(CountOf(play, 147), 1) << "the boss's reward";
@@ -539,7 +551,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         GoDownTo(route, kTower, 916);
         if (!FitForABoss(play)) RestAtTheInn(play, route, kTower);
         ExpectLevelsNear(play, 81);
-        PutOnGearOf(play, 81);
+        PutOnGearOf(play, route, kTower, 81);
         EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
         EXPECT_EQ(Flag(play, 20), 1) << "the boss's story flag";
         EXPECT_EQ(CountOf(play, 30), 1) << "the boss's reward";
