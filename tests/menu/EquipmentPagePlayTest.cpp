@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/CharacterStats.h"
 #include "data/MapSceneEntity.h"
 #include "menu/Inventory.h"
@@ -116,9 +118,11 @@ TEST(EquipmentPagePlay, WhatThePageOrTheShopsWillNotGiveFailsTheRoute) {
     Route route(play);
     route.Warp(39, testsupport::kArmsShops, {19, 26});
     ASSERT_TRUE(route.Ok());
-    play.vars().gold = 10;
+    const int price = play.world().GetTables().items[kLongSword].price;
+    play.vars().gold = price - 1;
     EXPECT_NONFATAL_FAILURE(testsupport::Buy(route, kLongSword),
-                            "buying item 22: it costs 300 and the party has 10");
+                            "buying item 22: it costs " + std::to_string(price) +
+                                " and the party has " + std::to_string(price - 1));
     EXPECT_EQ(route.Held(kLongSword), 0);
 }
 
