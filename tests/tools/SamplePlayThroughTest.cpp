@@ -403,11 +403,12 @@ void RestWhenWorn(Play& play, Route& route, const Way& way) {
 
 // What the battles of the story needed of the party's care, stretch by stretch.
 struct CareNeeded {
-    int healingSpells = 0, healingItems = 0, revives = 0;
+    int healingSpells = 0, healingItems = 0, reviveSpells = 0, reviveItems = 0;
     void Add(const testsupport::BattlePolicy& care) {
         healingSpells += care.spellsChosen(kMagicHeal);
         healingItems += care.itemsChosen(kUseHealOne);
-        revives += care.spellsChosen(kMagicRevive) + care.itemsChosen(kUseRevive);
+        reviveSpells += care.spellsChosen(kMagicRevive);
+        reviveItems += care.itemsChosen(kUseRevive);
     }
 };
 
@@ -599,7 +600,11 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         // HP and fell.
         EXPECT_GT(care.healingSpells, 0) << "healing spells";
         EXPECT_GT(care.healingItems, 0) << "healing items";
-        EXPECT_GT(care.revives, 0) << "revives";
+        EXPECT_GT(care.reviveSpells, 0) << "revive spells";
+        EXPECT_GT(care.reviveItems, 0) << "revive items";
+        std::printf(
+            "care: %d healing spells, %d healing items, %d revive spells, %d revive items\n",
+            care.healingSpells, care.healingItems, care.reviveSpells, care.reviveItems);
     }
 }
 
