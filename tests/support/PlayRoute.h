@@ -6,6 +6,7 @@
 //   route.Talk(1);                              // the records it showed: {19}
 //   route.Warp(40, 900, {22, 2});               // out through the south gate
 //   route.Equip(40, 0, 22);                     // hero 40's weapon: the long sword
+//   route.Cast(41, 1, 40);                      // hero 41 heals hero 40
 //
 // The route plans on the live map: plane 17 and the solid actors where they
 // stand now, for the two-cell-wide player (its cell and the one to its right),
@@ -157,45 +158,17 @@ class Route {
         const GameTables& t = play_.world().GetTables();
         const std::string what = "hero " + std::to_string(heroId) + ", slot " +
                                  std::to_string(slot) + ", item " + std::to_string(itemId);
-        int position = -1;
-        for (int p = 0; p < kPartySlotCount; ++p)
-            if (v.partyOrder[p] == heroId && heroId >= 0 && heroId < kCharacterCount &&
-                v.absent[heroId] == 0)
-                position = p;
+        const int position = PartyPosition(heroId);
         if (position < 0) return Fail(at, what + ": the hero is not in the party");
         if (slot < 0 || slot >= kGearSlots) return Fail(at, what + ": no such slot");
         const CharacterRecord& hero = play_.world().characters[heroId];
         const auto worn = [&] { return slot == 0 ? hero.weapon : hero.armour[slot - 1]; };
         const int old = worn(), oldHeld = Held(old), held = Held(itemId);
 
-        const auto press = [&](Key k, auto done, const std::string& step) {
-            play_.Tap(k, at);
-            return Until(done, kMessageFrames, at, (what + ": " + step).c_str());
-        };
-        // A cursor takes a step only once its key repeat is ready: the arrow is tapped
-        // again until it moves.
-        const auto steer = [&](auto value, int want, Key forward, Key back, const char* step) {
-            for (int tries = 0; Ok() && value() != want; ++tries) {
-                if (tries == kCursorTries) {
-                    Fail(at, what + ": " + step + " does not reach " + std::to_string(want));
-                    return false;
-                }
-                play_.Tap(value() < want ? forward : back, at).Wait(kCursorWait, at);
-            }
-            return Ok();
-        };
-        press(
-            Key::A, [&] { return m.commandWindow == kWindowActive; }, "the menu did not open");
-        steer([&] { return m.commandCursor; }, kEquipmentCommand, Key::Down, Key::Up,
-              "the command cursor");
-        press(
-            Key::Z, [&] { return m.memberWindow == kWindowActive; }, "no member choice");
-        steer([&] { return m.memberCursor; }, position, Key::Down, Key::Up, "the member cursor");
-        press(
-            Key::Z, [&] { return m.pageWindow == kWindowActive; }, "no equipment page");
-        steer([&] { return m.rowCursor; }, slot, Key::Down, Key::Up, "the slot cursor");
-        press(
-            Key::Z, [&] { return m.targetWindow == kWindowActive; }, "no item list");
+        OpenMemberPage(kEquipmentCommand, position, what, at);
+        Steer([&] { return m.rowCursor; }, slot, Key::Down, Key::Up, what, "the slot cursor", at);
+        Press(
+            Key::Z, [&] { return m.targetWindow == kWindowActive; }, what, "no item list", at);
         if (!Ok()) return *this;
         // The list shows the whole inventory; the free places after it hold nothing.
         int entry = -1;
@@ -208,24 +181,12 @@ class Route {
         const auto index = [&] {
             return kListColumns * m.targetCursor + v.itemListTop + m.targetColumn;
         };
-        // Rows first (scrolling the list), then the column.
-        steer([&] { return index() / kListColumns; }, entry / kListColumns, Key::Down, Key::Up,
-              "the list's row");
-        steer(index, entry, Key::Right, Key::Left, "the list's column");
+        SteerList(index, entry, what, at);
         for (int tries = 0; Ok() && worn() != itemId; ++tries) {
             if (tries == kCursorTries) return Fail(at, what + ": the page does not take it");
             play_.Tap(Key::Z, at).Wait(kCursorWait, at);
         }
-        press(
-            Key::X, [&] { return m.targetWindow == kWindowClosed; }, "the list did not close");
-        press(
-            Key::X, [&] { return m.pageWindow == kWindowClosed; }, "the page did not close");
-        press(
-            Key::X, [&] { return m.memberWindow == kWindowClosed; },
-            "the member choice did not close");
-        press(
-            Key::X, [&] { return m.commandWindow == kWindowClosed; }, "the menu did not close");
-        Settle(at);
+        CloseMemberPage(what, at);
         if (!Ok()) return *this;
         if (worn() != itemId)
             return Fail(at, what + ": worn after the menu closed is " + std::to_string(worn()));
@@ -235,6 +196,50 @@ class Route {
         if (old != 0 && old != itemId && Held(old) != oldHeld + 1)
             return Fail(at, what + ": the piece taken off, " + std::to_string(old) +
                                 ", did not go back to the inventory");
+        return *this;
+    }
+
+    // Hero `casterId` casts `magicId` once on hero `targetId` through the field menu's
+    // magic page: the menu, the magic command, the caster by its party position, the
+    // spell's entry in the list and the target's box walked to and confirmed once, and
+    // every window closed back to the field. Fails when either hero is not in the party
+    // or the caster has not learned the spell; then checks that the cast was paid for
+    // (a cast that does not apply costs nothing).
+    Route& Cast(int casterId, int magicId, int targetId, Where at = Where::current()) {
+        Settle(at);
+        if (!Ok()) return *this;
+        const GameVariables& v = play_.vars();
+        const MenuState& m = play_.menu();
+        const GameTables& t = play_.world().GetTables();
+        const std::string what = "hero " + std::to_string(casterId) + " casting magic " +
+                                 std::to_string(magicId) + " on hero " + std::to_string(targetId);
+        const int caster = PartyPosition(casterId), target = PartyPosition(targetId);
+        if (caster < 0 || target < 0) return Fail(at, what + ": not both are in the party");
+        const CharacterRecord& c = play_.world().characters[casterId];
+        const int mp = c.mp, en = c.en;
+
+        OpenMemberPage(kMagicCommand, caster, what, at);
+        if (!Ok()) return *this;
+        // The page keeps the list sorted by magic id.
+        int entry = -1;
+        for (int k = 0; k < t.learnedMagicCount[casterId] && entry < 0; ++k)
+            if (t.LearnedMagicList[casterId][k].magicId == magicId) entry = k;
+        if (entry < 0) return Fail(at, what + ": the caster has not learned it");
+        const auto index = [&] {
+            return v.magicListTop[casterId] + kListColumns * m.rowCursor + m.columnCursor;
+        };
+        SteerList(index, entry, what, at);
+        Press(
+            Key::Z, [&] { return m.targetWindow == kWindowActive; }, what, "no target choice", at);
+        Steer([&] { return m.targetCursor; }, target, Key::Down, Key::Up, what, "the target cursor",
+              at);
+        if (!Ok()) return *this;
+        play_.Tap(Key::Z, at).Wait(kCursorWait, at);
+        CloseMemberPage(what, at);
+        if (!Ok()) return *this;
+        const MagicRecord& spell = t.magic[magicId];
+        if (c.mp != mp - spell.mpCost || c.en != en - spell.enCost)
+            return Fail(at, what + ": the cast was not paid for");
         return *this;
     }
 
@@ -377,7 +382,8 @@ class Route {
     static constexpr int kEndingFrames = 20000;
     static constexpr int kCursorWait = 4;
     // The field menu's words (menu/FieldMenu.h, whose names clash with the battle menu's):
-    // the equipment command and the entries of the page's list.
+    // the magic and equipment commands and the entries of the equipment page's list.
+    static constexpr int kMagicCommand = 1;
     static constexpr int kEquipmentCommand = 2;
     static constexpr int kEquipListEntries = 303;
 
@@ -406,6 +412,73 @@ class Route {
             play_.Wait(1, at);
         }
         return Ok();
+    }
+    // The party position of a present hero, -1 when the hero is not in the party.
+    int PartyPosition(int heroId) {
+        const GameVariables& v = play_.vars();
+        if (heroId < 0 || heroId >= kCharacterCount || v.absent[heroId] != 0) return -1;
+        for (int p = 0; p < kPartySlotCount; ++p)
+            if (v.partyOrder[p] == heroId) return p;
+        return -1;
+    }
+    // Taps `k` and waits until `done`.
+    template <class Cond>
+    bool Press(Key k, Cond done, const std::string& what, const std::string& step, Where at) {
+        play_.Tap(k, at);
+        return Until(done, kMessageFrames, at, (what + ": " + step).c_str());
+    }
+    // A cursor takes a step only once its key repeat is ready: the arrow is tapped
+    // again until it moves.
+    template <class Value>
+    bool Steer(Value value, int want, Key forward, Key back, const std::string& what,
+               const char* step, Where at) {
+        for (int tries = 0; Ok() && value() != want; ++tries) {
+            if (tries == kCursorTries) {
+                Fail(at, what + ": " + step + " does not reach " + std::to_string(want));
+                return false;
+            }
+            play_.Tap(value() < want ? forward : back, at).Wait(kCursorWait, at);
+        }
+        return Ok();
+    }
+    // A page list's cursor to `entry`: rows first (scrolling the list), then the column.
+    template <class Index>
+    bool SteerList(Index index, int entry, const std::string& what, Where at) {
+        Steer([&] { return index() / kListColumns; }, entry / kListColumns, Key::Down, Key::Up,
+              what, "the list's row", at);
+        return Steer(index, entry, Key::Right, Key::Left, what, "the list's column", at);
+    }
+    // The field menu opened on `command`'s page of the member at party `position`.
+    bool OpenMemberPage(int command, int position, const std::string& what, Where at) {
+        const MenuState& m = play_.menu();
+        Press(
+            Key::A, [&] { return m.commandWindow == kWindowActive; }, what, "the menu did not open",
+            at);
+        Steer([&] { return m.commandCursor; }, command, Key::Down, Key::Up, what,
+              "the command cursor", at);
+        Press(
+            Key::Z, [&] { return m.memberWindow == kWindowActive; }, what, "no member choice", at);
+        Steer([&] { return m.memberCursor; }, position, Key::Down, Key::Up, what,
+              "the member cursor", at);
+        return Press(
+            Key::Z, [&] { return m.pageWindow == kWindowActive; }, what, "no page", at);
+    }
+    // Every window of the field menu closed, from a page's list, and the player standing.
+    void CloseMemberPage(const std::string& what, Where at) {
+        const MenuState& m = play_.menu();
+        Press(
+            Key::X, [&] { return m.targetWindow == kWindowClosed; }, what, "the list did not close",
+            at);
+        Press(
+            Key::X, [&] { return m.pageWindow == kWindowClosed; }, what, "the page did not close",
+            at);
+        Press(
+            Key::X, [&] { return m.memberWindow == kWindowClosed; }, what,
+            "the member choice did not close", at);
+        Press(
+            Key::X, [&] { return m.commandWindow == kWindowClosed; }, what,
+            "the menu did not close", at);
+        Settle(at);
     }
     void ReleaseAll() {
         for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Z, Key::X}) play_.Release(k);
