@@ -184,8 +184,8 @@ TEST_F(EventScript, AChestRewardAddsToItsEntryOrBecomesTheLastEntry) {
     EXPECT_EQ(t.inventory[2].itemId, 75);
     EXPECT_EQ(t.itemCounts[2], 1);
     vars().gold = 10;
-    open(912, 34);  // 70000 gold
-    EXPECT_EQ(vars().gold, 70010);
+    open(912, 34);  // 20000 gold
+    EXPECT_EQ(vars().gold, 20010);
     EXPECT_EQ(t.inventoryCount, 3);
     EXPECT_EQ(flags()[99], 1);
 }
@@ -196,16 +196,16 @@ TEST_F(EventScript, AChestsGoldStopsAtTheLargestInt) {
     const struct {
         int before, after;
     } cases[] = {
-        {kMax - 70001, kMax - 1},
-        {kMax - 70000, kMax},
-        {kMax - 69999, kMax},
+        {kMax - 20001, kMax - 1},
+        {kMax - 20000, kMax},
+        {kMax - 19999, kMax},
         {kMax, kMax},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         flags()[99] = 0;
         vars().gold = c.before;
-        Face(912, 34);  // 70000 gold
+        Face(912, 34);  // 20000 gold
         Page(34).eventFlag = 1;
         PressAgainst();
         ReleaseMessage();

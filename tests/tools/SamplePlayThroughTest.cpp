@@ -6,7 +6,8 @@
 // through the field menu's equipment page. Every battle on the way is fought by
 // the route's care policy through the battle menu (support/BattlePolicy.h):
 // strike; heal a member under a third of its HP; revive the fallen; cure Poison
-// and Paralysis.
+// and Paralysis. After a battle the heroes heal one another with their spells
+// through the field menu's magic page before the party walks on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "battle/MagicKind.h"
 #include "data/ItemUseType.h"
 #include "data/MapSceneEntity.h"
+#include "field/EventTables.h"
 #include "support/Outfit.h"
 #include "support/PlayRoute.h"
 #include "tools/BalanceTable.h"
@@ -107,23 +109,30 @@ void ExpectLevelsNear(Play& play, int key) {
             << "hero " << id << " at " << key << ", whose line has level " << level;
 }
 
-// The item shop's goods, by row.
-constexpr int kHighHerbRow = 1, kReviveRow = 8, kBreadRow = 11;
-constexpr int kReviveFruit = 12;
+constexpr int kItemShop = 907, kItemShopKeeper = 32;
+constexpr int kHighHerb = 2, kReviveFruit = 8, kBread = 19;
+
+// The row of an item among the item shop's goods, from the program's shop table.
+int ItemShopRow(int item) {
+    for (const events::Shop& shop : events::Shops())
+        if (shop.area == kItemShop && shop.actor == kItemShopKeeper)
+            for (int k = 0; k < shop.count; ++k)
+                if (shop.goods[k] == item) return k;
+    ADD_FAILURE() << "the item shop does not sell item " << item;
+    return -1;
+}
 
 // Supplies for the road from the item shop, one purchase at a time, up to a
 // stock of each as the gold allows: the battles are fought with care and the
 // party heals and revives with them. From the town's square and back to it.
 void BuySupplies(Play& play, Route& route) {
-    const struct {
-        int row, item, stock;
-    } supplies[] = {{kBreadRow, 19, 4}, {kHighHerbRow, 2, 5}, {kReviveRow, 12, 8}};
+    const struct { int item, stock; } supplies[] = {{kBread, 4}, {kHighHerb, 5}, {kReviveFruit, 8}};
     const GameTables& t = play.world().GetTables();
-    route.Warp(50, 907, {11, 26});
+    route.Warp(50, kItemShop, {11, 26});
     for (const auto& s : supplies)
         while (route.Ok() && CountOf(play, s.item) < s.stock &&
                play.vars().gold >= t.items[s.item].price)
-            EXPECT_EQ(route.Shop(32, s.row), Shown({5, 4}));
+            EXPECT_EQ(route.Shop(kItemShopKeeper, ItemShopRow(s.item)), Shown({5, 4}));
     route.Warp(33, 901, {20, 49});
 }
 
@@ -184,21 +193,24 @@ void GoUp(Route& route, const Way& way) {
 }
 
 // Whether the party should rest at the inn before it fights on: half of its members
-// fallen, a third of its HP gone, or no revive fruit left while it can buy some. A
+// fallen, a third of its HP gone (after the heals in the field), two thirds of its MP
+// spent, or no revive fruit left while it can buy some. A
 // single fallen member is revived in the next battle: the walk back to the inn from
 // deep in the caves crosses more battles than it saves.
 bool Worn(Play& play) {
-    int hp = 0, maxHp = 0, fallen = 0, members = 0;
+    int hp = 0, maxHp = 0, mp = 0, maxMp = 0, fallen = 0, members = 0;
     for (int id : Present(play)) {
         const CharacterRecord& c = play.world().characters[id];
         fallen += c.hp <= 0 ? 1 : 0;
         ++members;
         hp += c.hp;
         maxHp += c.maxHp;
+        mp += c.mp;
+        maxMp += c.maxMp;
     }
     const bool restock = CountOf(play, kReviveFruit) == 0 &&
                          play.vars().gold >= play.world().GetTables().items[kReviveFruit].price;
-    return 2 * fallen >= members || 3 * hp < 2 * maxHp || restock;
+    return 2 * fallen >= members || 3 * hp < 2 * maxHp || 3 * mp < maxMp || restock;
 }
 
 // Whether the party is fit to face a boss: nobody fallen, three quarters of its HP
@@ -350,7 +362,7 @@ TEST(SamplePlayThrough, TheTownItsHousesTheInnAndTheShops) {
     route.Warp(34, 901, {62, 39});
 
     // The item shop.
-    route.Warp(50, 907, {11, 26});
+    route.Warp(50, kItemShop, {11, 26});
     EXPECT_EQ(route.Shop(32, -1), Shown({5, 4}));
     route.Warp(33, 901, {20, 49});
 
@@ -392,10 +404,59 @@ void PutOnGearOf(Play& play, Route& route, const Way& way, int key) {
     if (route.Ok() && route.Area() != area) GoDownTo(route, way, area);
 }
 
-// The party rests at the inn on the way whenever a battle has worn it, again when
-// the battles on the way back from the inn have.
+// At most this many spells are cast in the field after one battle.
+constexpr int kFieldCasts = 10;
+constexpr int kOneAllySpell = 2;  // a spell's target type: one member of the party
+
+// The strongest heal spell for one member that a standing hero can cast in the field and
+// pay for, 0 when none: the spells that always reach the whole party are left to battles.
+int FieldHealOf(Play& play, int hero) {
+    const GameTables& t = play.world().GetTables();
+    const CharacterRecord& c = play.world().characters[hero];
+    if (c.hp <= 0 || c.status[kStone] != 0 || c.status[kSilence] != 0) return 0;
+    int best = 0;
+    for (int k = 0; k < t.learnedMagicCount[hero]; ++k) {
+        const int id = t.LearnedMagicList[hero][k].magicId;
+        const MagicRecord& m = t.magic[id];
+        if (m.kind != kMagicHeal || m.targetType != kOneAllySpell || m.mpCost > c.mp ||
+            m.enCost > c.en)
+            continue;
+        if (best == 0 || m.power > t.magic[best].power) best = id;
+    }
+    return best;
+}
+
+// After a battle the heroes who know a heal spell cast it in the field, through the
+// magic page, on the member worst off while someone standing is under two thirds of
+// its HP, as far as their MP goes.
+void HealInTheField(Play& play, Route& route) {
+    for (int casts = 0; casts < kFieldCasts && route.Ok(); ++casts) {
+        int worst = -1;
+        for (int id : Present(play)) {
+            const CharacterRecord& c = play.world().characters[id];
+            if (c.hp <= 0 || 3 * c.hp >= 2 * c.maxHp) continue;
+            const CharacterRecord* w = worst < 0 ? nullptr : &play.world().characters[worst];
+            if (!w || static_cast<long>(c.hp) * w->maxHp < static_cast<long>(w->hp) * c.maxHp)
+                worst = id;
+        }
+        if (worst < 0) return;
+        int caster = -1, spell = 0;
+        for (int id : Present(play))
+            if ((spell = FieldHealOf(play, id)) != 0) {
+                caster = id;
+                break;
+            }
+        if (caster < 0) return;
+        route.Cast(caster, spell, worst);
+    }
+}
+
+// After every battle on the way the party heals in the field, then rests at the inn
+// whenever the battle has worn it, again when the battles on the way back from the inn
+// have.
 void RestWhenWorn(Play& play, Route& route, const Way& way) {
     route.afterBattle = [&play, &route, &way] {
+        HealInTheField(play, route);
         for (int rests = 0; rests < kRestsInARow && route.Ok() && Worn(play); ++rests)
             RestAtTheInn(play, route, way);
     };
@@ -436,8 +497,10 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         route.Warp(32, 906, {22, 45});
         route.Warp(35, 910, {31, 65});
         ExpectLevelsNear(play, 910);
-        OpenChestsOnTheWay(play, route, kCaves, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 7000}});
+        OpenChestsOnTheWay(play, route, kCaves, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
         Grind(play, route, kCaves, 911, {26, 64}, {36, 64});
+        // The next cave is met in its own gear, bought with the upper cave's gold.
+        PutOnGearOf(play, route, kCaves, 911);
         Deeper(play, route, kCaves, 35, 911, {8, 12});
         ExpectLevelsNear(play, 911);
         EXPECT_EQ(route.Talk(2), Shown({91}));
@@ -447,12 +510,13 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         for (int slot = 0; slot < kPartySlots; ++slot)
             EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
         OpenChestsOnTheWay(play, route, kCaves, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
-        PutOnGearOf(play, route, kCaves, 911);
         Grind(play, route, kCaves, 912, {4, 10}, {14, 10});
         Deeper(play, route, kCaves, 33, 912, {60, 53});
         ExpectLevelsNear(play, 912);
-        OpenChestsOnTheWay(play, route, kCaves, {{34, 99, 74, 0, 70000}, {35, 98, 75, 87, 0}});
+        // The lower cave's gold buys its gear before the party walks on.
+        OpenChestsOnTheWay(play, route, kCaves, {{34, 99, 74, 0, 20000}});
         PutOnGearOf(play, route, kCaves, 912);
+        OpenChestsOnTheWay(play, route, kCaves, {{35, 98, 75, 87, 0}});
         EXPECT_GT(route.battles(), 0) << "random battles start in the caves";
         std::printf(
             "the story path to the lower cave's end took %llu frames (%d battles), levels%s\n",
