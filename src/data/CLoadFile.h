@@ -56,7 +56,7 @@ class CLoadFile {
     // when the write fails.
     bool WriteSaveFile(std::u16string_view path, int slot);
     // Slot image into the live state; false, changing nothing, for an empty or
-    // invalid image.
+    // invalid image. The inventory's places from its entry count on come out empty.
     bool ApplySaveSlot(int slot);
     bool FileExists(std::u16string_view path);
 

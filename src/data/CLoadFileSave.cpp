@@ -132,6 +132,13 @@ bool CLoadFile::ApplySaveSlot(int slot) {
     for (int i = 0; i < kSavedInventoryEntries; ++i)
         tables.itemCounts[i] = image.inventoryCounts[i];
     tables.inventoryCount = image.inventoryCount;
+    // The places from the entry count on are free: the game leaves them empty, but a
+    // file may hold an item there, which every page would use, sell or put on from
+    // the blank cell it shows.
+    for (int i = image.inventoryCount; i < kInventoryCapacity; ++i) {
+        tables.inventory[i] = InventoryEntry{};
+        tables.itemCounts[i] = 0;
+    }
     vars.scenarioNumber = image.scenarioNumber;
     mapScene->actors[0].mapX = image.playerColumn * kCellPixels;
     mapScene->actors[0].mapY = image.playerRow * kCellPixels;

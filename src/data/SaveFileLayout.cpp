@@ -200,7 +200,8 @@ void Pack(const SaveSlotImage& image, unsigned char* file) {
 bool IsValid(const SaveSlotImage& image) {
     for (const SavedCharacter& c : image.characters)
         if (!IsValidCharacter(c)) return false;
-    if (!InRange(image.inventoryCount, 0, kItemCount - 1)) return false;
+    // No more entries than the file holds: the rest would come from the live state.
+    if (!InRange(image.inventoryCount, 0, kSavedInventoryEntries)) return false;
     for (int id : image.inventoryItems)
         if (!InRange(id, 0, kItemCount - 1)) return false;
     for (uint8_t id : image.partyOrder)

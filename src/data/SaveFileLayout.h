@@ -13,7 +13,8 @@ void Unpack(const unsigned char* file, SaveSlotImage& image);
 // Packs the image at the file's offsets, the event flags last; the rest stays
 // as the buffer held it.
 void Pack(const SaveSlotImage& image, unsigned char* file);
-// True when every id, count and party byte lies inside the tables it indexes,
+// True when every id, count and party byte lies inside the tables it indexes
+// (the entry count within the entries the file holds),
 // the HP, EN and MP lie between 0 and the largest maximum a character can
 // have, the row, status and absent bytes are 0 or 1 and the player's cell
 // lies inside the largest map.

@@ -121,12 +121,10 @@ void ChangeEquipment(CMenuVqDX& view) {
             !(s == 0 && p.memberId == kFixedWeaponCharacter)) {
             int& slot = Slot(p.member, s);
             const int old = slot;
-            // A place past the list's end is a blank cell, whatever a saved game left in it.
-            const bool listed = f < p.t.inventoryCount;
-            const int sel = listed ? p.t.inventory[f].itemId : 0;
+            const int sel = p.t.inventory[f].itemId;
             const ItemRecord& item = p.Item(sel);
             // An emptied entry (count 0) shows as a blank cell: there is nothing to take.
-            const bool takeable = listed && p.t.itemCounts[f] != 0;
+            const bool takeable = p.t.itemCounts[f] != 0;
             if (item.useType == 0 && old != 0) {
                 AddToInventory(p.t, old);
                 slot = 0;

@@ -10,10 +10,9 @@ struct GameTables;
 int FindInventoryEntry(const GameTables& tables, int itemId);
 // `amount` more of `itemId`, the way every gain of an item comes in (chests,
 // purchases, drops, equipment taken off): on its first entry, else on a new
-// last entry holding `amount` (its sort key is left to the next sort). A free
-// place counts as empty, whatever count a saved game left in it. No limit of
-// its own: the field menu cuts counts to 99. False, changing nothing, when a
-// new entry is needed and the inventory is full.
+// last entry holding `amount` whatever its place held (its sort key is left to
+// the next sort). No limit of its own: the field menu cuts counts to 99. False,
+// changing nothing, when a new entry is needed and the inventory is full.
 bool AddToInventory(GameTables& tables, int itemId, int amount = 1);
 // The inventory's sort (SortInventoryById) over one character's learned
 // magic; of two entries with the same id met by the sort the first is removed

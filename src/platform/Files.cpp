@@ -20,11 +20,16 @@ bool Exists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// Read-only is the mark on the file itself, not what the running user may do:
-// the superuser may write anything.
-bool IsReadOnly(const std::string& p) {
+// A file the rename must not replace: one whose mode gives its owner no write
+// permission (a mark that holds for the superuser too, who may write anything),
+// or one the running process may not open for writing, such as another user's.
+// The folder's write permission alone would let the rename through. The check
+// opens nothing, so it neither creates nor truncates the file.
+bool MayNotReplace(const std::string& p) {
     struct stat st;
-    return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+    if (::stat(p.c_str(), &st) != 0) return errno != ENOENT;
+    if ((st.st_mode & S_IWUSR) == 0) return true;
+    return ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
 char FoldAscii(char c) {
@@ -169,7 +174,7 @@ bool WriteReplace(std::u16string_view path, const void* data, size_t size) {
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && IsReadOnly(target)) ok = false;
+    if (ok && MayNotReplace(target)) ok = false;
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(temp.c_str());
     return ok;

@@ -46,8 +46,9 @@ bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out);
 
 // Replaces the file with these bytes: written to a temporary file in the same
 // folder, flushed, then renamed over the old one. A failure leaves the old file.
-// A read-only file (one whose mode gives its owner no write permission,
-// whoever runs the game) is refused and kept: the rename would replace it.
+// A file the running process may not write (another user's, say), or one
+// whose mode gives its owner no write permission whoever runs the game, is
+// refused and kept: the rename would replace it.
 bool WriteReplace(std::u16string_view path, const void* data, size_t size);
 
 }  // namespace plat

@@ -29,6 +29,15 @@ class ProgramFolder : public ::testing::Test {
         fs::create_directory(runtime);
     }
     void WriteDirTxt() { dir.Write("dir.txt", Utf16Bytes(u"data\\")); }
+    // Files a replacing write left behind in the program folder.
+    long Temporaries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
+        return std::count_if(names.begin(), names.end(), [](const std::string& n) {
+            return n.find(".tmp") != std::string::npos;
+        });
+    }
     std::map<std::string, std::string> Env(const std::string& keys) {
         return {{"SDL_VIDEODRIVER", "offscreen"},
                 {"XDG_RUNTIME_DIR", runtime.string()},
@@ -79,13 +88,23 @@ TEST_F(ProgramFolder, AReadOnlyGameIniIsKeptAndTheExitSaysSo) {
     ASSERT_EQ(::stat((dir / "dir.txt").c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, dirTxt.st_ino);
     EXPECT_EQ(after.st_mtim.tv_nsec, dirTxt.st_mtim.tv_nsec);
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        names.push_back(e.path().filename().string());
-    EXPECT_EQ(
-        std::count_if(names.begin(), names.end(),
-                      [](const std::string& n) { return n.find(".tmp") != std::string::npos; }),
-        0);
+    EXPECT_EQ(Temporaries(), 0);
+}
+
+TEST_F(ProgramFolder, AReadOnlyDirTxtIsKeptAndTheExitSaysSo) {
+    WriteDirTxt();
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read;
+    fs::permissions(dir / "dir.txt", readOnly);
+
+    Child child(exe, Env("30:esc"), dir / "err.txt");
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("txt書き込みに失敗しました。"), std::string::npos) << r.err;
+    EXPECT_EQ(dir.Read("Game.ini").size(), 40u);  // written first
+    EXPECT_EQ(dir.Read("dir.txt"), Utf16Bytes(u"data\\"));
+    EXPECT_EQ(fs::status(dir / "dir.txt").permissions(), readOnly);
+    EXPECT_EQ(Temporaries(), 0);
 }
 
 TEST_F(ProgramFolder, WithoutDirTxtTheProgramFailsNamingTheFileItLookedFor) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/System.h"
+#include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
 #include "menu/FieldMenuTestSupport.h"
 #include "menu/Inventory.h"
@@ -443,14 +444,19 @@ TEST_F(Equipment, ForbiddenOtherSlotsFixedWeaponSameItemAndEmptiedEntriesChangeN
     EXPECT_EQ(Count(0), 3);
 }
 
-// A saved game may leave an item in a free place after the list: the cell is blank and
-// gives nothing; confirm there empties the slot as on any empty cell.
-TEST_F(Equipment, APlacePastTheListsEndGivesNothing) {
+// A saved game may hold an item in a free place after the list: loaded, the cell is
+// blank and gives nothing; confirm there empties the slot as on any empty cell.
+TEST_F(Equipment, APlacePastTheListsEndOfALoadedGameGivesNothing) {
     Inventory({{kHelmet, 1}});
-    GameTables& t = world().tables;
-    t.inventory[1].itemId = kSword;
-    t.itemCounts[1] = 2;
     Hero(0).weapon = kAxe;
+    TempDir dir;
+    CLoadFile files(game->system, game->mapScene);
+    ASSERT_TRUE(files.WriteSaveFile(dir.ProgramPath("save0001.dat"), 0));
+    SaveSlotImage& saved = world().saveSlots[0];
+    saved.inventoryItems[1] = kSword;
+    saved.inventoryCounts[1] = 2;
+    ASSERT_TRUE(files.ApplySaveSlot(0));
+    GameTables& t = world().tables;
     Change(0, 0, 1);
     EXPECT_EQ(Hero(0).weapon, 0);
     EXPECT_EQ(t.inventoryCount, 2);

@@ -58,7 +58,7 @@ TEST_F(InventoryTest, OneMoreStacksOnTheFirstEntryOrCountsUpANewLastOne) {
 
 TEST_F(InventoryTest, AGainOfSeveralCountsUpByItsAmountAndAFullInventoryTakesNoNewEntry) {
     Fill({{3, 1}, {7, 2}});
-    world->tables.itemCounts[2] = 4;  // left in a free place by a saved game
+    world->tables.itemCounts[2] = 4;  // a stale count in the free place
     ASSERT_TRUE(AddToInventory(world->tables, 7, 10));
     ASSERT_TRUE(AddToInventory(world->tables, 11, 10));
     EXPECT_EQ(Entries(4), (List{{3, 1}, {7, 12}, {11, 10}, {0, 0}}));

@@ -1,12 +1,19 @@
 #include "platform/Files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -45,6 +52,56 @@ TEST(WriteReplace, AFileWithoutItsOwnersWriteBitIsKeptWhoeverRuns) {
         EXPECT_EQ(dir.Read("Game.ini"), c.replaced ? fresh : old);
         EXPECT_EQ(Entries(dir), std::vector<std::string>{"Game.ini"});  // no temporary left
     }
+}
+
+// As an ordinary user: another user's file, mode 0644, in a folder the user may write.
+// Only the superuser can set that up, so the test runs as root and writes from a child
+// process that has taken the uid of nobody; the user's own file beside it is replaced.
+TEST(WriteReplace, AFileTheRunningUserMayNotWriteIsKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "there is no user nobody";
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    TempDir dir;
+    const std::vector<unsigned char> old(40, 7), fresh(40, 9);
+    dir.Write("Game.ini", old);  // root's
+    dir.Write("dir.txt", old);   // nobody's
+    using P = fs::perms;
+    for (const char* name : {"Game.ini", "dir.txt"})
+        fs::permissions(dir / name,
+                        P::owner_read | P::owner_write | P::group_read | P::others_read);
+    ASSERT_EQ(::chown((dir / "dir.txt").c_str(), uid, gid), 0);
+    ASSERT_EQ(::chown(dir.path().c_str(), uid, gid), 0);
+    const std::u16string others = dir.ProgramPath("Game.ini"), own = dir.ProgramPath("dir.txt");
+
+    // The child's exit status: 1 once it is nobody, plus 2 for each file it replaced.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(0);
+        int status = 1;
+        if (plat::WriteReplace(others, fresh.data(), fresh.size())) status += 2;
+        if (plat::WriteReplace(own, fresh.data(), fresh.size())) status += 4;
+        ::_exit(status);
+    }
+    int status = 0;
+    const bool ended = WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(ended && WIFEXITED(status)) << "the child did not end";
+    ASSERT_NE(WEXITSTATUS(status), 0) << "the child could not become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 1 + 4)
+        << "1 + 2 (the other user's file replaced) + 4 (the user's own)";
+    EXPECT_EQ(dir.Read("Game.ini"), old);
+    EXPECT_EQ(fs::status(dir / "Game.ini").permissions(),
+              P::owner_read | P::owner_write | P::group_read | P::others_read);
+    EXPECT_EQ(dir.Read("dir.txt"), fresh);
+    std::vector<std::string> names = Entries(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Game.ini", "dir.txt"}));  // no temporary left
 }
 
 TEST(WriteReplace, AMissingFileIsCreated) {

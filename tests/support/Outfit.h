@@ -18,6 +18,24 @@ namespace testsupport {
 constexpr int kTownSquare = 901;
 constexpr int kArmsShops = 904;
 
+// The keeper of a shop of `area` that is open at this point of the story and, for an
+// `itemId` above 0, sells it (its goods row in `row`); -1 when there is none.
+inline int OpenKeeper(Play& play, int area, int itemId = 0, int* row = nullptr) {
+    for (const events::Shop& shop : events::Shops()) {
+        const events::Condition& c = shop.condition;
+        if (shop.area != area ||
+            (c.flag != events::kAnyFlag && play.vars().EventFlagTable[c.flag] != c.value))
+            continue;
+        if (itemId <= 0) return shop.actor;
+        for (int k = 0; k < shop.count; ++k)
+            if (shop.goods[k] == itemId) {
+                if (row) *row = k;
+                return shop.actor;
+            }
+    }
+    return -1;
+}
+
 // Buys one `itemId` in the arms and armour shops, where the route stands: the keeper
 // and the goods row from the shop table, among the shops open at this point of the story.
 inline Route& Buy(Route& route, int itemId, Route::Where at = Route::Where::current()) {
@@ -26,18 +44,8 @@ inline Route& Buy(Route& route, int itemId, Route::Where at = Route::Where::curr
     if (route.Area() != kArmsShops)
         return route.Fail(at, what + ": the route is not in the arms and armour shops");
     Play& play = route.play();
-    int actor = -1, row = -1;
-    for (const events::Shop& shop : events::Shops()) {
-        const events::Condition& c = shop.condition;
-        if (shop.area != kArmsShops ||
-            (c.flag != events::kAnyFlag && play.vars().EventFlagTable[c.flag] != c.value))
-            continue;
-        for (int k = 0; k < shop.count && actor < 0; ++k)
-            if (shop.goods[k] == itemId) {
-                actor = shop.actor;
-                row = k;
-            }
-    }
+    int row = -1;
+    const int actor = OpenKeeper(play, kArmsShops, itemId, &row);
     if (actor < 0) return route.Fail(at, what + ": no keeper sells it now");
     const int price = play.world().GetTables().items[itemId].price;
     const int gold = play.vars().gold, held = route.Held(itemId);

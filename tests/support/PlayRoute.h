@@ -182,6 +182,7 @@ class Route {
             return kListColumns * m.targetCursor + v.itemListTop + m.targetColumn;
         };
         SteerList(index, entry, what, at);
+        if (Ok() && onEquipEntry) onEquipEntry();
         for (int tries = 0; Ok() && worn() != itemId; ++tries) {
             if (tries == kCursorTries) return Fail(at, what + ": the page does not take it");
             play_.Tap(Key::Z, at).Wait(kCursorWait, at);
@@ -290,6 +291,11 @@ class Route {
     // the party stands, and a warp's arrival has been checked before. Not called for
     // the battles it meets itself.
     std::function<void()> afterBattle;
+    // Called by Equip once the list's cursor stands on the entry, before it is confirmed.
+    std::function<void()> onEquipEntry;
+    // Called by Shop once the shop's main window is active, before the purchase: a test
+    // deals by keys itself and leaves the main window or the quantity window active.
+    std::function<void()> inShop;
 
   private:
     void AfterWalkBattle() {
@@ -767,6 +773,7 @@ class Route {
         };
         Until([&] { return m.shopMainWindow == kWindowActive; }, kMessageFrames, at,
               "the shop did not open");
+        if (Ok() && inShop) inShop();
         if (buyRow >= 0) {
             press(
                 Key::Z, [&] { return v.shopPhase == 1 && m.shopQuantityWindow == kWindowActive; },
