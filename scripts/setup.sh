@@ -9,7 +9,7 @@ shift
 
 packages=(libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl-dev libgl-dev libfreetype-dev
   fonts-vlgothic libopenal-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev xvfb xauth
-  libfontconfig-dev libx11-dev cmake g++ pkg-config libgtest-dev libbenchmark-dev)
+  libfontconfig-dev libx11-dev libxtst-dev cmake g++ pkg-config libgtest-dev libbenchmark-dev)
 read -ra extra <<<"${SETUP_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
 missing=()

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/MessagePicture.h"
+#include "platform/OkKeys.h"
 #include "platform/WStr.h"
 #include "platform/Window.h"
 
@@ -20,8 +21,13 @@ constexpr Uint32 kPollMs = 10;
 constexpr int kBytesPerPixel = 4;
 
 struct BoxState {
+    SDL_Window* window = nullptr;
     Uint32 id = 0;
     Uint32 shownAt = 0;  // keys that went down before the box came take no part in it
+    // OK keys that were down when the box got the keyboard: their repeats are
+    // no press, even the first, which SDL takes for a new one since it forgot
+    // the keys that were down when the keyboard moved. Each waits to be let go.
+    std::vector<SDL_Keycode> held;
     Rect button{};
     bool armed = false;  // the button went down under the pointer
     bool pressed = false;
@@ -39,14 +45,22 @@ int SDLCALL TakeBoxEvents(void* data, SDL_Event* e) {
     BoxState& s = *static_cast<BoxState*>(data);
     switch (e->type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
+        case SDL_KEYUP: {
             if (SDL_TICKS_PASSED(s.shownAt, e->key.timestamp)) return 1;
-            if (e->type == SDL_KEYDOWN && e->key.repeat == 0) {
-                const SDL_Keycode k = e->key.keysym.sym;
-                if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE || k == SDLK_ESCAPE)
-                    s.pressed = true;
+            const SDL_Keycode k = e->key.keysym.sym;
+            if (!IsOkKey(k)) return 0;
+            const auto held = std::find(s.held.begin(), s.held.end(), k);
+            if (e->type == SDL_KEYDOWN) {
+                if (e->key.repeat == 0 && held == s.held.end()) s.pressed = true;
+            } else if (held != s.held.end() && e->key.windowID == s.id) {
+                // SDL lets go of every key it had down when a window loses the
+                // keyboard, held or not: those of the window the box took it from
+                // are no release, and the box's own are undone when it gets the
+                // keyboard back.
+                s.held.erase(held);
             }
             return 0;
+        }
         case SDL_TEXTINPUT:
         case SDL_TEXTEDITING:
             return e->text.windowID == s.id ? 0 : 1;
@@ -68,6 +82,8 @@ int SDLCALL TakeBoxEvents(void* data, SDL_Event* e) {
         case SDL_WINDOWEVENT:
             if (e->window.windowID != s.id) return 1;
             if (e->window.event == SDL_WINDOWEVENT_EXPOSED) s.redraw = true;
+            if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED && s.window)
+                s.held = OkKeysDown(s.window);
             if (e->window.event == SDL_WINDOWEVENT_CLOSE) s.pressed = true;
             return 0;
         default:
@@ -157,10 +173,12 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
     MouseButtonsFor clicks;
     SDL_Window* const focused = SDL_GetKeyboardFocus();
     BoxState state;
+    state.window = box;
     state.id = SDL_GetWindowID(box);
     state.button = pic.button;
     SDL_PumpEvents();
     state.shownAt = SDL_GetTicks();
+    state.held = OkKeysDown(box);
     SDL_ShowWindow(box);
     SDL_RaiseWindow(box);
     SDL_SetWindowInputFocus(box);
@@ -175,6 +193,7 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
         if (!state.pressed) SDL_Delay(kPollMs);
     }
     SDL_DestroyWindow(box);
+    state.window = nullptr;
     // The keys go back to the game window if they were its before, with or
     // without a window manager to see to it.
     if (game && focused == game) {

@@ -1,5 +1,6 @@
 // The message box's own window: the text in the game's face, wrapped, over
 // one OK button that Return, the keypad's Enter, Space, Esc and a click press.
+// A key that was down when the box came presses it once let go and pressed anew.
 #pragma once
 #include <string_view>
 

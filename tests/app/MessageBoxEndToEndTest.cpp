@@ -70,29 +70,23 @@ class MessageBoxOnScreen : public ::testing::Test {
             }
         }
     }
-};
 
-}  // namespace
+    // The boxes the program shows when its item table is missing, in order.
+    std::vector<std::u16string> MissingItemTableTexts() {
+        DataWithout("sys/item0003.dat");
+        const fs::path missing = fs::canonical(dir.path()) / "data" / "sys" / "item0003.dat";
+        return {wstr::FromUtf8(missing.string()) + u" ファイルが見つかりません",
+                u"ゲームの初期化に失敗しました。"};
+    }
 
-TEST_F(MessageBoxOnScreen, BoxesShowTheFilesOwnPathInTheGamesFaceAndReturnClosesEach) {
-    XServer x;
-    if (!x.Up()) GTEST_SKIP() << "no Xvfb to show the box on";
-    DataWithout("sys/item0003.dat");
-    const fs::path missing = fs::canonical(dir.path()) / "data" / "sys" / "item0003.dat";
-    const std::u16string texts[] = {
-        wstr::FromUtf8(missing.string()) + u" ファイルが見つかりません",
-        u"ゲームの初期化に失敗しました。",
-    };
-
-    Child child(exe, Env(x.Name(), "x11"), dir / "err.txt", notATest);
-
-    std::vector<Window> seen;
-    for (const std::u16string& text : texts) {
+    // A box titled with its caption that is not among those seen, once it shows
+    // the text; 0 when none comes (the failure is reported).
+    Window NextBox(XServer& x, Child& child, const std::u16string& text,
+                   std::vector<Window>& seen) {
         const Glyphs want = ExpectedGlyphs(text);
-        ASSERT_GT(want.width, 0);
+        EXPECT_GT(want.width, 0);
         Window box = 0;
         std::string last = "no box";
-        // A new box titled with its caption, once its text is drawn.
         WaitUntil([&] {
             for (Window w : x.WindowsTitled("Message")) {
                 if (std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
@@ -103,8 +97,26 @@ TEST_F(MessageBoxOnScreen, BoxesShowTheFilesOwnPathInTheGamesFaceAndReturnCloses
             }
             return box != 0 || !child.Running();
         });
-        ASSERT_NE(box, 0u) << wstr::ToUtf8(text) << ": " << last << "\n" << child.Wait(1).err;
-        seen.push_back(box);
+        if (box == 0)
+            ADD_FAILURE() << wstr::ToUtf8(text) << ": " << last << "\n" << child.Wait(1).err;
+        else
+            seen.push_back(box);
+        return box;
+    }
+};
+
+}  // namespace
+
+TEST_F(MessageBoxOnScreen, BoxesShowTheFilesOwnPathInTheGamesFaceAndReturnClosesEach) {
+    XServer x;
+    if (!x.Up()) GTEST_SKIP() << "no Xvfb to show the box on";
+    const std::vector<std::u16string> texts = MissingItemTableTexts();
+    Child child(exe, Env(x.Name(), "x11"), dir / "err.txt", notATest);
+
+    std::vector<Window> seen;
+    for (const std::u16string& text : texts) {
+        const Window box = NextBox(x, child, text, seen);
+        ASSERT_NE(box, 0u);
 
         XWindowPlace place;
         ASSERT_TRUE(x.Place(box, place));
@@ -124,9 +136,36 @@ TEST_F(MessageBoxOnScreen, BoxesShowTheFilesOwnPathInTheGamesFaceAndReturnCloses
     EXPECT_EQ(r.err.find("[Message]"), std::string::npos) << r.err;
 }
 
+TEST_F(MessageBoxOnScreen, AReturnHeldFromTheFirstBoxOnDoesNotCloseTheSecond) {
+    XServer x;
+    if (!x.Up()) GTEST_SKIP() << "no Xvfb to show the box on";
+    const std::vector<std::u16string> texts = MissingItemTableTexts();
+    Child child(exe, Env(x.Name(), "x11"), dir / "err.txt", notATest);
+
+    std::vector<Window> seen;
+    const Window first = NextBox(x, child, texts[0], seen);
+    ASSERT_NE(first, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return x.Focus() == first; })) << "the box lacks the keys";
+    x.KeyDown(XK_Return);
+    XWindowPlace place;
+    EXPECT_TRUE(WaitUntil([&] { return !x.Place(first, place); })) << "the first box stays open";
+
+    const Window second = NextBox(x, child, texts[1], seen);
+    if (second != 0) {
+        EXPECT_TRUE(x.OutlastsRepeats(second)) << "the repeats close the second box";
+    }
+    x.KeyUp(XK_Return);
+    ASSERT_NE(second, 0u);
+    x.Strike(XK_Return);
+    EXPECT_TRUE(WaitUntil([&] { return !x.Place(second, place); })) << "a new press leaves it open";
+
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << r.err;
+    EXPECT_EQ(r.code, 1) << r.err;
+}
+
 TEST_F(MessageBoxOnScreen, WithoutAScreenTheMessagesGoToStandardError) {
-    DataWithout("sys/item0003.dat");
-    const fs::path missing = fs::canonical(dir.path()) / "data" / "sys" / "item0003.dat";
+    const std::vector<std::u16string> texts = MissingItemTableTexts();
     const struct {
         const char* what;
         const char* driver;
@@ -135,8 +174,8 @@ TEST_F(MessageBoxOnScreen, WithoutAScreenTheMessagesGoToStandardError) {
         // Windows can be made, but nobody sees them.
         {"off-screen video",
          "offscreen",
-         {"[Message] " + missing.string() + " ファイルが見つかりません\n",
-          "[Message] ゲームの初期化に失敗しました。\n"}},
+         {"[Message] " + wstr::ToUtf8(texts[0]) + "\n",
+          "[Message] " + wstr::ToUtf8(texts[1]) + "\n"}},
         // No display at all: the video does not start.
         {"no display", "x11", {"[Message] 失敗\n"}},
     };

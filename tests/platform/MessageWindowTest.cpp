@@ -2,9 +2,11 @@
 // its OK button, and the game window's events that wait while it shows.
 #include "platform/MessageWindow.h"
 
+#include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -147,6 +149,51 @@ TEST_F(MessageWindowOnX, ReturnKeypadEnterSpaceEscAndAClickOnTheButtonPressOk) {
             x.Click(box, cx, cy);
         });
     }
+}
+
+TEST_F(MessageWindowOnX, AKeyHeldSinceBeforeTheBoxCameDoesNotPressOkTillItIsPressedAnew) {
+    // The box gets the key's repeats, the first of them as a new press in the
+    // eyes of SDL, which never saw the key go down.
+    const struct {
+        const char* title;
+        KeySym key;
+    } cases[] = {
+        {"Held Return", XK_Return},
+        {"Held Enter", XK_KP_Enter},
+        {"Held Space", XK_space},
+        {"Held Esc", XK_Escape},
+    };
+    for (const auto& c : cases) {
+        x.KeyDown(c.key);
+        ShowWhile(c.title, [&](Window box) {
+            EXPECT_TRUE(x.OutlastsRepeats(box)) << c.title << ": the repeats press OK";
+            x.KeyUp(c.key);
+            x.Strike(c.key);
+        });
+    }
+}
+
+TEST_F(MessageWindowOnX, AKeyStillHeldWhenTheBoxGetsTheKeyboardBackDoesNotPressOk) {
+    // SDL lets go of the keys when the box loses the keyboard, a little after
+    // the server takes it away; the box's loss is seen here as it is queued.
+    std::atomic<int> losses = 0;
+    const SDL_EventFilter countLosses = [](void* data, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            ++*static_cast<std::atomic<int>*>(data);
+        return 1;
+    };
+    SDL_AddEventWatch(countLosses, &losses);
+    x.KeyDown(XK_Return);
+    ShowWhile("Back", [&](Window box) {
+        EXPECT_TRUE(x.OutlastsRepeats(box));
+        x.FocusOn(None);
+        EXPECT_TRUE(WaitUntil([&] { return losses > 0; })) << "the box keeps the keyboard";
+        x.FocusOn(box);
+        EXPECT_TRUE(x.OutlastsRepeats(box)) << "the repeats press OK";
+        x.KeyUp(XK_Return);
+        x.Strike(XK_Return);
+    });
+    SDL_DelEventWatch(countLosses, &losses);
 }
 
 TEST_F(MessageWindowOnX, BeforeTheGameHasAFaceTheSystemsCopyDrawsTheWrappedText) {

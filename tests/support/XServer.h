@@ -1,8 +1,9 @@
 // An X server of the test's own (Xvfb on a free display) and what a player does
-// there: find a window by its title, look at it, type a key into it.
+// there: find a window by its title, look at it, type a key into it, hold one down.
 #pragma once
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -14,8 +15,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "support/WaitUntil.h"
 
 extern char** environ;
 
@@ -35,6 +39,7 @@ struct XWindowPlace {
 class XServer {
   public:
     static constexpr int kStartLimitMs = 120000;
+    static constexpr unsigned long kFingerPauseMs = 50;
 
     XServer() {
         if (!OnPath("Xvfb")) return;
@@ -66,7 +71,10 @@ class XServer {
         if (number.empty()) return;
         name_ = ":" + number;
         display_ = XOpenDisplay(name_.c_str());
-        if (display_) XSetErrorHandler(IgnoreErrors);
+        if (!display_) return;
+        XSetErrorHandler(IgnoreErrors);
+        // Held keys repeat, as on a player's desktop, whatever the server's default.
+        XAutoRepeatOn(display_);
     }
     ~XServer() {
         if (display_) XCloseDisplay(display_);
@@ -142,6 +150,54 @@ class XServer {
         XFlush(display_);
     }
 
+    // Gives the keyboard to the window (None: to no window), as a window
+    // manager does when the player turns to another.
+    void FocusOn(Window w) {
+        XSetInputFocus(display_, w, RevertToNone, CurrentTime);
+        XSync(display_, False);
+    }
+
+    // A key going down or up on the keyboard itself: the server keeps it down
+    // and repeats it to whichever window has the keyboard, as a player's does.
+    void KeyDown(KeySym sym) { FakeKey(sym, true, 0); }
+    void KeyUp(KeySym sym) { FakeKey(sym, false, 0); }
+    // A key pressed anew on the keyboard and let go, as a finger does it. SDL
+    // takes a release that a press of the key follows within the same couple
+    // of milliseconds of the server's clock for the two halves of a repeat,
+    // so the server puts a finger's pause before each half.
+    void Strike(KeySym sym) {
+        FakeKey(sym, true, kFingerPauseMs);
+        FakeKey(sym, false, kFingerPauseMs);
+    }
+
+    // From now on the key presses the window gets are counted, besides going
+    // to their owner.
+    void CountKeyPresses(Window w) {
+        XSelectInput(display_, w, KeyPressMask);
+        XSync(display_, False);
+        presses_[w] = 0;
+    }
+    // The key presses the window got since counting began.
+    int KeyPresses(Window w) {
+        while (XPending(display_) > 0) {
+            XEvent e;
+            XNextEvent(display_, &e);
+            if (e.type == KeyPress) ++presses_[e.xkey.window];
+        }
+        return presses_[w];
+    }
+
+    // Waits until the window has the keyboard and has got two presses of a key
+    // held down there past the server's repeat delay: false when it went away
+    // first.
+    bool OutlastsRepeats(Window w) {
+        XWindowPlace place;
+        if (!WaitUntil([&] { return Focus() == w || !Place(w, place); })) return false;
+        CountKeyPresses(w);
+        WaitUntil([&] { return KeyPresses(w) >= 2 || !Place(w, place); });
+        return Place(w, place);
+    }
+
     // A click of the first button at (x, y) in the window, the pointer moved there first.
     void Click(Window w, int x, int y) {
         XWarpPointer(display_, None, w, 0, 0, 0, 0, x, y);
@@ -184,6 +240,11 @@ class XServer {
     }
 
   private:
+    void FakeKey(KeySym sym, bool down, unsigned long pauseMs) {
+        XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, sym), down ? True : False, pauseMs);
+        XSync(display_, False);
+    }
+
     static int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
     static bool OnPath(const char* program) {
@@ -220,6 +281,7 @@ class XServer {
     pid_t pid_ = -1;
     std::string name_;
     Display* display_ = nullptr;
+    std::map<Window, int> presses_;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,65 @@
+#include "platform/OkKeys.h"
+
+#include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace plat {
+namespace {
+
+struct OkKey {
+    SDL_Keycode key;
+    KeySym sym;  // what the X server calls it
+};
+
+constexpr OkKey kOkKeys[] = {
+    {SDLK_RETURN, XK_Return},
+    {SDLK_KP_ENTER, XK_KP_Enter},
+    {SDLK_SPACE, XK_space},
+    {SDLK_ESCAPE, XK_Escape},
+};
+
+constexpr int kKeycodes = 256;
+constexpr int kBitsPerByte = 8;
+
+Display* XDisplayOf(SDL_Window* window) {
+    if (!window) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+}  // namespace
+
+bool IsOkKey(SDL_Keycode key) {
+    return std::any_of(std::begin(kOkKeys), std::end(kOkKeys),
+                       [key](const OkKey& k) { return k.key == key; });
+}
+
+std::vector<SDL_Keycode> OkKeysDown(SDL_Window* window) {
+    std::vector<SDL_Keycode> down;
+    Display* display = XDisplayOf(window);
+    if (!display) {
+        const Uint8* state = SDL_GetKeyboardState(nullptr);
+        for (const OkKey& k : kOkKeys)
+            if (state[SDL_GetScancodeFromKey(k.key)]) down.push_back(k.key);
+        return down;
+    }
+    char keymap[kKeycodes / kBitsPerByte];
+    XQueryKeymap(display, keymap);
+    // Several keys may bear one name: the server's keycodes are looked up one by one.
+    for (int code = 0; code < kKeycodes; ++code) {
+        if (!(keymap[code / kBitsPerByte] & (1 << (code % kBitsPerByte)))) continue;
+        const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
+        for (const OkKey& k : kOkKeys)
+            if (k.sym == sym && std::find(down.begin(), down.end(), k.key) == down.end())
+                down.push_back(k.key);
+    }
+    return down;
+}
+
+}  // namespace plat
