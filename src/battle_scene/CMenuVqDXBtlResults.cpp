@@ -237,7 +237,9 @@ void CMenuVqDXBtl::TurnResultPages() {
         if (kSpellsPerSubPage * sub - 1 >= v.newMagicCount[c]) {
             sub = 0;
             page = v.lastLevelUpPage == 2 ? kLastPage : NextPage(page);
-            latch = false;
+            // A confirm held from the press that turned the last sub-page, or
+            // pressed before this page showed, is not a press for this page.
+            latch = confirm;
             bc.pageFrames = 0;
         } else if (advance) {
             sub += 1;

@@ -100,9 +100,11 @@ void CObjectVqDXBtl40::BeginResults(CallRolls& rolls) {
         CharacterRecord& c = mapScene->characters[id];
         v.levelUpFlag[m] = RaiseLevel(c, t.expTable);
         c.expToNext = ExpToNext(t.expTable, c.level, c.exp);
-        const int learned = v.newMagicCount[id];
+        // The level-up page counts this battle's spells only: those a new game
+        // starts with were counted too, and no battle's exit has cleared them yet.
+        v.newMagicCount[id] = 0;
         ApplyLearning(*mapScene, id);
-        if (v.newMagicCount[id] != learned) v.newMagicFlag[id] = 1;
+        if (v.newMagicCount[id] != 0) v.newMagicFlag[id] = 1;
         RaiseMaxima(c);
     }
 }

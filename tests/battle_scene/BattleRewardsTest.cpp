@@ -146,10 +146,11 @@ TEST_F(BattleRewardsTest, LevelsRiseNeverFallAndLearnWithinTheTable) {
     CharacterRecord& high = Character(2);
     high.level = 5;
     high.exp = 20;
+    const int riserId = vars().partyOrder[0];
+    vars().newMagicCount[riserId] = 3;  // a new game's first spells, learned before any battle
     ScriptedRolls rolls({{{0, 99, 0}}});
     EndFrame(rolls);
 
-    const int riserId = vars().partyOrder[0];
     EXPECT_EQ(riser.level, 3);
     EXPECT_EQ(vars().levelUpFlag[0], 1);
     EXPECT_EQ(riser.expToNext, 30 - 16);

@@ -145,15 +145,51 @@ TEST_F(ResultPagesTest, EndStatesTurnTheirPagesInOrder) {
 }
 
 TEST_F(ResultPagesTest, AHeldConfirmTurnsOnePageAndTheTimeoutIs180Frames) {
-    Victory();
-    vars().dropFlag[0] = 1;
-    CMenuVqDXBtl().DrawBattleMenu();
-    Frame(true);
-    EXPECT_EQ(battlemenu::ResultPage(menu()), 2);
-    for (int i = 0; i < 179; ++i) Frame(true);  // held: no second advance
-    EXPECT_EQ(battlemenu::ResultPage(menu()), 2);
-    Frame(true);  // the 180th frame on the page
-    EXPECT_EQ(battlemenu::ResultPage(menu()), 8);
+    struct Case {
+        const char* name;
+        std::function<void(ResultPagesTest&)> set;
+        int presses;              // pressed and released before confirm is held
+        std::vector<Shown> held;  // the pages the held confirm turns to
+    };
+    const std::vector<Case> cases = {
+        {"from the victory page",
+         [](ResultPagesTest& t) {
+             t.Victory();
+             t.vars().dropFlag[0] = 1;
+         },
+         0,
+         {{2, 0}}},
+        // The sub-page past the last spells gives way to the next page on the next frame.
+        {"from a member's last sub-page",
+         [](ResultPagesTest& t) {
+             t.Victory();
+             t.vars().levelUpFlag[0] = t.vars().levelUpFlag[1] = 1;
+             t.vars().newMagicCount[t.vars().partyOrder[0]] = 7;
+         },
+         2,
+         {{2, 2}, {3, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.set(*this);
+        CMenuVqDXBtl().DrawBattleMenu();
+        for (int i = 0; i < c.presses; ++i) {
+            Frame(true);
+            Frame(false);
+        }
+        std::vector<Shown> turns;
+        Shown last{battlemenu::ResultPage(menu()), battlemenu::ResultSubPage(menu())};
+        // The turns, then 179 frames on the last page: held, no second advance.
+        for (size_t i = 0; i < c.held.size() + 179; ++i) {
+            Frame(true);
+            const Shown now{battlemenu::ResultPage(menu()), battlemenu::ResultSubPage(menu())};
+            if (now != last) turns.push_back(last = now);
+        }
+        EXPECT_EQ(turns, c.held);
+        Frame(true);  // the 180th frame on the page
+        EXPECT_EQ(battlemenu::ResultPage(menu()), 8);
+    }
 }
 
 TEST_F(ResultPagesTest, TheVictoryPageShowsTheSumsOfTheDefeated) {
