@@ -4,29 +4,23 @@
 // played as a continue goes on: its statistics derived, one field frame on a
 // small map, and one battle round against three monsters (with the rewards
 // when the party wins in it).
-#include <png.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "FuzzFiles.h"
+#include "FuzzPlay.h"
 #include "app/Game.h"
 #include "app/SceneTable.h"
 #include "app/System.h"
-#include "battle_scene/BattleStatics.h"
 #include "battle_scene/RunBattleFrame.h"
 #include "data/CLoadFile.h"
 #include "data/MapSceneEntity.h"
-#include "data/MonsterTables.h"
 #include "data/SaveFileLayout.h"
 #include "field/RunFieldFrame.h"
 #include "menu/WindowProtocol.h"
-#include "platform/Gpu.h"
 #include "platform/WStr.h"
-#include "render/CDx_Gr.h"
 
 namespace {
 
@@ -36,59 +30,6 @@ constexpr int kPlaneCount = 19;
 constexpr int kBattleFrames = 6000;  // far more than a round and the result pages take
 constexpr int kLeaderSheetsFirst = 24;
 constexpr int kCharacters = 48;
-
-// A blank 512 x 512 palette image: every leader's map sheet.
-void WriteBlankSheet(const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (!f || !png || !info || setjmp(png_jmpbuf(png))) std::abort();
-    png_init_io(png, f);
-    png_set_IHDR(png, info, 512, 512, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[2] = {{0, 0, 0}, {255, 255, 255}};
-    png_set_PLTE(png, info, palette, 2);
-    png_write_info(png, info);
-    std::vector<png_byte> row(512, 1);
-    for (int y = 0; y < 512; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
-
-// Dice that differ from one call to the next and start over with each input.
-struct CountedRolls final : RollFactory {
-    std::unique_ptr<RollSource> Make() override { return MakeSeededRolls(next++); }
-    uint32_t next = 0;
-};
-
-CountedRolls& Rolls() {
-    static CountedRolls rolls;
-    return rolls;
-}
-
-// The program's Game on the recording device, every texture slot filled and
-// sound off, its data folder holding the leaders' map sheets.
-Game& FuzzGame(const fuzzfiles::Folder& folder) {
-    static gpu::Recording recording;
-    static Game* const game = [&] {
-        Game* g = new Game();
-        theGame = g;
-        g->rolls = &Rolls();
-        g->graphics->AttachGame();
-        g->graphics->UseDevice(gpu::MakeRecordingDevice(&recording));
-        if (g->graphics->InitDevice() != 1) std::abort();
-        const uint32_t texel = 0xFFFFFFFF;
-        for (int slot = 0; slot < gpu::kSlotCount; ++slot)
-            g->graphics->GetDevice()->CreateTexture(slot, gpu::Format::R8G8B8A8, 1, 1, &texel);
-        g->system->runtime.soundMode = 0;
-        wstr::Copy(g->system->dataFolder, kPathUnits, folder.ProgramPath());
-        WriteBlankSheet((folder.Path() / "sheet000.png").string());
-        DeriveAllMonsterStats(*g->mapScene);
-        return g;
-    }();
-    return *game;
-}
 
 void UseSmallMap(MapSceneEntity& world) {
     MapPlanes& m = world.GetVariables().mapPlanes;
@@ -113,11 +54,7 @@ void PlayOn(Game& game) {
     v.SceneId = kSceneField;
     RunFieldFrame();
 
-    Battle() = {};
-    v.SceneId = kSceneBattle;
-    v.randomBattle = 1;
-    v.battleFormation = 0;
-    for (int e = 0; e < 3; ++e) v.EncounterFormation[0][e] = e + 1;
+    fuzzplay::StartBattle(world);
     int roundsStarted = 0;
     bool running = false;
     for (int frame = 0; frame < kBattleFrames && v.SceneId == kSceneBattle; ++frame) {
@@ -133,11 +70,11 @@ void PlayOn(Game& game) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const fuzzfiles::Folder folder;
-    Game& game = FuzzGame(folder);
+    Game& game = fuzzplay::FuzzGame(folder);
     MapSceneEntity& world = *game.mapScene;
     world.FreeMapPlanes();
     world.ResetForTitle();
-    Rolls().next = 0;
+    fuzzplay::Rolls().next = 0;
     std::vector<unsigned char> file(savefile::kFileBytes, 0);
     std::memcpy(file.data(), data, size < file.size() ? size : file.size());
     SaveSlotImage& image = world.saveSlots[0];

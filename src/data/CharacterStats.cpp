@@ -26,10 +26,10 @@ void DeriveLevelValues(CharacterRecord& c) {
 }
 
 void DeriveAttackDefence(CharacterRecord& c, const GameTables& tables) {
-    // An item's power is any 32-bit number of the item file.
-    c.attack = SaturatingAdd(c.levelAttack, Power(tables, c.weapon));
+    // The item reader holds every power to a range in which these sums fit.
+    c.attack = c.levelAttack + Power(tables, c.weapon);
     c.defence = c.levelVitality;
-    for (int piece : c.armour) c.defence = SaturatingAdd(c.defence, Power(tables, piece));
+    for (int piece : c.armour) c.defence += Power(tables, piece);
 }
 
 void DeriveStats(CharacterRecord& c, const GameTables& tables) {

@@ -26,6 +26,28 @@ constexpr int kItemFlagsFirst = 14;
 constexpr int kItemFlagsCount = 48;
 constexpr int kMagicByteFieldsCount = 6;  // bytes 0..5 -> ints 1..6
 
+// The file's power and price are any 32-bit numbers, but the rules multiply
+// and add them, and near either end of the int range the results would pass
+// it. Held to these limits (the sample data's powers reach 3,900 and its
+// prices 110,250), the largest results stay well inside it:
+// - attack is level x growth (at most 99 x 255) plus the weapon's power; a
+//   power-up spell of power 255 raises it some 259-fold, a critical hit doubles
+//   that with its spread and a weak target doubles the damage again: some
+//   1,052 x 1,025,245, 1.08e9;
+// - defence is the vitality plus four armour powers; raised by such a spell
+//   it comes to some 1.04e9, and an attack of power -1,000,000 on it stays
+//   above the smallest int;
+// - a healing or MP item adds its power to a pool of at most 100,980;
+// - the shop takes 9 x the price for ten and pays count x price / 2 for all of
+//   an entry, which fits for counts up to 2,147 (a saved game holds at most 255);
+//   a negative price would pay the party for a purchase, past the largest purse.
+int32_t HeldPower(int32_t power) {
+    return std::clamp(power, -kItemPowerLimit, kItemPowerLimit);
+}
+int32_t HeldPrice(int32_t price) {
+    return std::clamp(price, 0, kItemPriceLimit);
+}
+
 int32_t ReadLe32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 |
@@ -45,8 +67,8 @@ void FillItems(GameTables& t, const std::vector<uint8_t>& work) {
         int* ints = t.items[i].Ints();
         ints[0] = i;
         for (int b = 0; b < kItemByteFieldsCount; ++b) ints[kItemByteFieldsFirst + b] = rec[b];
-        t.items[i].power = ReadLe32(rec + kItemPowerOffset);
-        t.items[i].price = ReadLe32(rec + kItemPriceOffset);
+        t.items[i].power = HeldPower(ReadLe32(rec + kItemPowerOffset));
+        t.items[i].price = HeldPrice(ReadLe32(rec + kItemPriceOffset));
         for (int b = 0; b < kItemFlagsCount; ++b)
             ints[kItemFlagsFirst + b] = rec[kItemFlagsOffset + b];
     }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "battle/BattleTerms.h"
 #include "battle/BattleTestSupport.h"
 #include "battle/CObjectVqDXBtl.h"
+#include "battle/CObjectVqDXBtl20.h"
 #include "battle/CObjectVqDXBtl21.h"
+#include "data/ItemUseType.h"
+#include "support/ItemFile.h"
 
 namespace {
 
@@ -201,6 +206,37 @@ TEST_F(ApplyResultTest, OneTargetHealHasNoMinimumAndIsNotCapped) {
     Apply();
     EXPECT_EQ(member(3).hp, 120);  // the upkeep caps it
     EXPECT_EQ(member(0).pendingValue, -30);
+}
+
+// A healing item of the largest power an item file can hold, resolved and
+// applied on member 3 alone or on the whole party: HP rises by the power as
+// read, uncapped.
+TEST_F(ApplyResultTest, TheStrongestHealingItemOfAnItemFileRaisesHpByItsPower) {
+    constexpr int kHerb = 40, kIncense = 41, kEntry = 0;
+    testsupport::ItemFile()
+        .Record(kHerb, kUseHealOne, std::numeric_limits<int32_t>::max(), 0)
+        .Record(kIncense, kUseHealParty, std::numeric_limits<int32_t>::max(), 0)
+        .LoadInto(*game);
+    for (int item : {kHerb, kIncense}) {
+        const bool all = item == kIncense;
+        SCOPED_TRACE(all ? "party" : "one");
+        Fresh();
+        const int64_t power = world().tables.items[item].power;
+        ASSERT_GT(power, 0);
+        world().tables.inventory[kEntry].itemId = item;
+        world().tables.itemCounts[kEntry] = 9;
+        member(3).hp = 90;
+        MemberActs(0, kCommandItem, 1, all ? 1 : 0, 3);
+        member(0).itemId[0] = item;
+        member(0).inventorySlot = kEntry;
+        control().turnOrder[0].battlerId = 0;
+        control().turnIndex = 0;
+        AtPhase(0);
+        CObjectVqDXBtl20().ResolveBattleAction();
+        Apply();
+        EXPECT_EQ(member(3).hp, 90 + power);
+        EXPECT_EQ(world().tables.itemCounts[kEntry], 8);
+    }
 }
 
 TEST_F(ApplyResultTest, AllTargetAttackMagicHalvesAndCopiesTheFirstReachedNumber) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -7,6 +9,11 @@
 #include "battle/BattleTestSupport.h"
 #include "battle/CObjectVqDXBtl.h"
 #include "battle/CObjectVqDXBtl20.h"
+#include "battle/CObjectVqDXBtl21.h"
+#include "battle/MagicKind.h"
+#include "data/CharacterStats.h"
+#include "data/ItemUseType.h"
+#include "support/ItemFile.h"
 
 namespace {
 
@@ -187,6 +194,95 @@ TEST_F(AttackResolutionTest, SameSideAttackRollsOnceEvenWhenItsTargetFalls) {
     EXPECT_EQ(member(0).allyTarget[0], 2);
     EXPECT_EQ(member(2).shake, 6);
     EXPECT_EQ(rolls.callsMade(), 1);
+}
+
+// Member 0 at the largest level and growth, in the strongest weapon and the
+// weakest armour an item file can hold, with its statistics derived as a
+// continue derives them and a new battle set up from them.
+class ExtremeEquipmentTest : public AttackResolutionTest {
+  protected:
+    static constexpr int kSword = 50;
+    static constexpr int kRags = 51;
+    static constexpr int kPowerUp = 20;
+
+    void SetUp() override {
+        AttackResolutionTest::SetUp();
+        testsupport::ItemFile()
+            .Record(kSword, kUseWeapon, std::numeric_limits<int32_t>::max(), 0)
+            .Record(kRags, kUseWeapon + 1, std::numeric_limits<int32_t>::min(), 0)
+            .LoadInto(*game);
+        CharacterRecord& c = Character(0);
+        c.level = 99;
+        for (int& g : c.growth) g = 255;
+        c.weapon = kSword;
+        for (int& a : c.armour) a = kRags;
+        DeriveStats(c, world().GetTables());
+        c.hp = c.maxHp;
+        Fresh();
+        ASSERT_EQ(member(0).power, c.attack);
+        ASSERT_EQ(member(0).defence, c.defence);
+    }
+    // Member 1 casts the strongest power-up spell on member 0.
+    void RaiseMemberZero() {
+        MagicRecord& spell = world().tables.magic[kPowerUp];
+        spell.kind = kMagicPowerUp;
+        spell.power = 255;
+        vars().memberCommand[1] = kCommandMagic;
+        member(1).magicId[0] = kPowerUp;
+        member(1).ownSide[0] = 1;
+        member(1).allyTarget[0] = 0;
+        TurnOf(1, 0, 1);
+        Resolve();
+        ASSERT_EQ(member(0).powerUp, 1);
+    }
+};
+
+// Its critical hit on an enemy weak to it, plain and raised by the spell,
+// takes the doubled power with its spread, doubled again by the weakness.
+TEST_F(ExtremeEquipmentTest, CriticalHitOfTheStrongestWeaponOnAWeakEnemy) {
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "raised" : "plain");
+        Fresh();
+        if (raised) RaiseMemberZero();
+        const int64_t power = member(0).power;
+        EXPECT_EQ(power > Character(0).attack, raised);
+        vars().memberCommand[0] = kCommandAttack;
+        member(0).critRate = 100;
+        member(0).foeTarget[0] = 1;
+        member(0).ownSide[0] = 0;
+        battle().partyAttributes[0].actionBits = 1;
+        battle().enemyAttributes[1] = {};
+        battle().enemyAttributes[1].weakBits = 1;
+        TurnOf(0, 4, 3);
+        control().memberAttackCounter = 3;
+        Resolve();
+        ASSERT_EQ(member(0).critical, 1);
+        const int64_t v = 2 * power;  // the spread's roll is 0
+        EXPECT_EQ(enemy(0).pendingValue, v - v / 64);
+        TurnOf(0, 5, 1);
+        CObjectVqDXBtl21().ApplyActionResult();
+        EXPECT_EQ(enemy(0).pendingValue, 2 * (v - v / 64));
+        EXPECT_EQ(enemy(1).hp, 0);
+    }
+}
+
+// An enemy's hit on it takes the enemy's power less its defence, which the
+// weakest armour makes the most negative a file can.
+TEST_F(ExtremeEquipmentTest, EnemyHitOnTheWeakestArmour) {
+    EnemyBattler& e = enemy(0);
+    e.power = 40;
+    e.accuracy = 100;
+    e.actAttack[0] = 1;
+    e.ownSide[0] = e.allTargets[0] = 0;
+    e.foeTarget[0] = 0;
+    TurnOf(kFirstEnemyId, 4, 3);
+    control().enemyAttackCounter = 3;
+    Resolve();
+    ASSERT_EQ(e.acted, 1);
+    ASSERT_EQ(member(0).landed, 1);
+    const int64_t d = int64_t{e.power} - member(0).defence;
+    EXPECT_GT(d, e.power);
+    EXPECT_EQ(member(0).pendingValue, d - d / 64);
 }
 
 // Runs the round controller and the resolver together over one attack turn

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "battle/CObjectVqDXBtl.h"
 #include "battle/CObjectVqDXBtl20.h"
 #include "data/ItemUseType.h"
+#include "support/ItemFile.h"
 
 namespace {
 
@@ -169,6 +172,39 @@ TEST_F(ItemResolutionTest, RestoreMpIsNotCappedAndShowsThePower) {
     EXPECT_EQ(member(3).mp, member(3).maxMp + 25);
     EXPECT_EQ(member(0).pendingValue, -25);
     EXPECT_EQ(control().enemyToMemberDone, 1);
+}
+
+// An MP item of the largest power an item file can hold, used by a member or
+// an enemy on member 3 at its full MP or on the whole party: every target's
+// MP gains the power as read, and its number shows it.
+TEST_F(ItemResolutionTest, TheStrongestMpItemOfAnItemFileAddsItsPower) {
+    struct Case {
+        const char* name;
+        bool enemyUser, all;
+    };
+    const std::vector<Case> cases = {
+        {"member on a member", false, false},
+        {"member on the party", false, true},
+        {"enemy on a member", true, false},
+        {"enemy on the party", true, true},
+    };
+    testsupport::ItemFile()
+        .Record(kItem, kUseRestoreMpOne, std::numeric_limits<int32_t>::max(), 0)
+        .LoadInto(*game);
+    const int64_t power = Item().power;
+    ASSERT_GT(power, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        for (int m = 0; m < kPartyCount; ++m) member(m).mp = member(m).maxMp;
+        if (c.enemyUser)
+            EnemyUses(0, 3, 0, false, c.all);
+        else
+            MemberUses(0, 0, 3, true, c.all);
+        Resolve();
+        EXPECT_EQ(member(3).mp, member(3).maxMp + power);
+        EXPECT_EQ(member(c.all ? 3 : 0).pendingValue, -power);
+    }
 }
 
 // Member 1 is knocked out, member 2 stoned, member 3 poisoned; enemy 0 uses

@@ -10,10 +10,12 @@
 #include "app/System.h"
 #include "data/CLoadFile.h"
 #include "data/CharacterStats.h"
+#include "data/ItemUseType.h"
 #include "data/MapSceneEntity.h"
 #include "platform/MessageBox.h"
 #include "platform/WStr.h"
 #include "support/GameFixture.h"
+#include "support/ItemFile.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -204,10 +206,17 @@ TEST_F(StatsTest, EquipmentIdsPastTheItemTableEquipNothing) {
 
 TEST_F(StatsTest, ExtremeBaseStatsAndItemPowersStayInsideTheIntRange) {
     constexpr int kMax = 0x7FFFFFFF, kMin = -kMax - 1;
-    GameTables& t = world().GetTables();
-    t.items[20].power = kMax;
-    t.items[21].power = kMin;
-    t.items[22].power = kMax - 5;
+    testsupport::ItemFile()
+        .Record(0, 0, 5, 0)
+        .Record(20, kUseWeapon, kMax, 0)
+        .Record(21, kUseWeapon + 1, kMin, 0)
+        .Record(22, kUseWeapon + 1, kMax - 5, 0)
+        .LoadInto(*game);
+    // Attack and defence are the level values plus the powers as read.
+    const GameTables& t = world().GetTables();
+    const int top = t.items[20].power, bottom = t.items[21].power, near = t.items[22].power;
+    ASSERT_GT(top, 255 * 99);
+    ASSERT_LT(bottom, 0);
     struct Case {
         int id;
         std::vector<int> values;  // level, exp, growth 0..3, weapon, armour 1..4
@@ -222,9 +231,15 @@ TEST_F(StatsTest, ExtremeBaseStatsAndItemPowersStayInsideTheIntRange) {
          4 * 5,
          0,
          0},
-        // Attack and defence stop at the ends of the int range.
-        {41, {1, 0, 9, 0, 9, 0, 20, 22, 22, 0, 0}, {9, 0, 9, 0}, kMax, kMax, 36, 40},
-        {42, {1, 0, 0, 0, 0, 0, 21, 21, 21, 21, 21}, {0, 0, 0, 0}, kMin, kMin, 0, 40},
+        // The strongest and weakest equipment a file can give.
+        {41,
+         {1, 0, 9, 0, 9, 0, 20, 22, 22, 0, 0},
+         {9, 0, 9, 0},
+         9 + top,
+         9 + 2 * near + 2 * 5,
+         36,
+         40},
+        {42, {1, 0, 0, 0, 0, 0, 21, 21, 21, 21, 21}, {0, 0, 0, 0}, bottom, 4 * bottom, 0, 40},
         // Experience far below the next level: expToNext stops at the largest int.
         {43, {1, kMin, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, 5, 4 * 5, 0, kMax},
         {44, {1, kMax, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, 5, 4 * 5, 0, 40 - kMax},

@@ -2,8 +2,9 @@
 // deals and drawing, with a small inventory, goods and item records set by hand.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <limits>
-
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "menu/InventoryOrder.h"
 #include "menu/Shop.h"
 #include "menu/WindowProtocol.h"
+#include "support/ItemFile.h"
 
 namespace {
 
@@ -264,6 +266,52 @@ TEST_F(ShopTest, ASalesPayStopsAtTheLargestInt) {
         AnswerYes();
         EXPECT_EQ(CountOf(kPotion), 0);
         EXPECT_EQ(vars().gold, c.after);
+    }
+}
+
+// Prices of any number in the item file: all of the most potions a saved
+// game holds sell for count x price / 2 and ten are bought for 9 x the price,
+// with the price as read, from a purse as full as an int holds.
+TEST_F(ShopTest, PricesOfAnyItemFileSellAndBuyAtThePriceRead) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMostSaved = 255;
+    const struct {
+        const char* what;
+        int32_t price;
+    } cases[] = {
+        {"the sample data's dearest", 110250},
+        {"the largest int", kMax},
+        {"the smallest int", std::numeric_limits<int>::min()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ItemFile().Record(kPotion, 2, 0, c.price).LoadInto(*game);
+        const int64_t price = tables().items[kPotion].price;
+        ASSERT_GE(price, 0);
+        world().menuState = {};
+        vars().shopPhase = 0;
+        vars().itemListTop = 0;
+        int held[][2] = {{kPotion, kMostSaved}};
+        Hold(held, 1);
+        vars().gold = 0;
+        ToConfirm(1, 1);  // all of them
+        AnswerYes();
+        EXPECT_EQ(CountOf(kPotion), 0);
+        EXPECT_EQ(vars().gold, kMostSaved * price / 2);
+
+        world().menuState = {};
+        vars().shopPhase = 0;
+        vars().gold = kMax;
+        ToConfirm(0, 1);  // ten, the goods' first row
+        Frame();
+        const std::vector<Drawn> asked = Sprites();
+        char cost[16];
+        std::snprintf(cost, sizeof cost, "%8lld", static_cast<long long>(9 * price));
+        EXPECT_EQ(AsciiAt(asked, 798, 170, 8), cost);  // the goods' price for ten
+        EXPECT_EQ(AsciiAt(asked, 278, 562, 8), cost);  // the deal
+        AnswerYes();
+        EXPECT_EQ(CountOf(kPotion), 10);
+        EXPECT_EQ(vars().gold, kMax - 9 * price);
     }
 }
 
