@@ -79,10 +79,15 @@ int SDLCALL TakeBoxEvents(void* data, SDL_Event* e) {
             return 0;
         case SDL_MOUSEMOTION:
             return e->motion.windowID == s.id ? 0 : 1;
+        case SDL_SYSWMEVENT:
+            // Asked for by the box alone.
+            if (s.window) OkKeysReported(*e, s.window, s.held);
+            return 0;
         case SDL_WINDOWEVENT:
             if (e->window.windowID != s.id) return 1;
             if (e->window.event == SDL_WINDOWEVENT_EXPOSED) s.redraw = true;
-            if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED && s.window)
+            if (e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED && s.window &&
+                !ReportsKeymaps(s.window))
                 s.held = OkKeysDown(s.window);
             if (e->window.event == SDL_WINDOWEVENT_CLOSE) s.pressed = true;
             return 0;
@@ -140,6 +145,19 @@ class MouseButtonsFor {
     Uint8 down_, up_;
 };
 
+// Lets the window system's own events through while it lives: the X server's
+// keymap reports.
+class SystemEventsFor {
+  public:
+    SystemEventsFor() : was_(SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE)) {}
+    ~SystemEventsFor() { SDL_EventState(SDL_SYSWMEVENT, was_); }
+    SystemEventsFor(const SystemEventsFor&) = delete;
+    SystemEventsFor& operator=(const SystemEventsFor&) = delete;
+
+  private:
+    Uint8 was_;
+};
+
 }  // namespace
 
 bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
@@ -171,6 +189,7 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
                                        pic.height, SDL_WINDOW_HIDDEN);
     if (!box) return false;
     MouseButtonsFor clicks;
+    SystemEventsFor keymaps;
     SDL_Window* const focused = SDL_GetKeyboardFocus();
     BoxState state;
     state.window = box;

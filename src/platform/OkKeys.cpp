@@ -24,6 +24,7 @@ constexpr OkKey kOkKeys[] = {
 
 constexpr int kKeycodes = 256;
 constexpr int kBitsPerByte = 8;
+constexpr int kKeymapBytes = kKeycodes / kBitsPerByte;
 
 Display* XDisplayOf(SDL_Window* window) {
     if (!window) return nullptr;
@@ -33,25 +34,10 @@ Display* XDisplayOf(SDL_Window* window) {
     return info.info.x11.display;
 }
 
-}  // namespace
-
-bool IsOkKey(SDL_Keycode key) {
-    return std::any_of(std::begin(kOkKeys), std::end(kOkKeys),
-                       [key](const OkKey& k) { return k.key == key; });
-}
-
-std::vector<SDL_Keycode> OkKeysDown(SDL_Window* window) {
+// The OK keys among those of an X keymap, a bit for each keycode. Several keys
+// may bear one name: the server's keycodes are looked up one by one.
+std::vector<SDL_Keycode> OkKeysIn(Display* display, const char (&keymap)[kKeymapBytes]) {
     std::vector<SDL_Keycode> down;
-    Display* display = XDisplayOf(window);
-    if (!display) {
-        const Uint8* state = SDL_GetKeyboardState(nullptr);
-        for (const OkKey& k : kOkKeys)
-            if (state[SDL_GetScancodeFromKey(k.key)]) down.push_back(k.key);
-        return down;
-    }
-    char keymap[kKeycodes / kBitsPerByte];
-    XQueryKeymap(display, keymap);
-    // Several keys may bear one name: the server's keycodes are looked up one by one.
     for (int code = 0; code < kKeycodes; ++code) {
         if (!(keymap[code / kBitsPerByte] & (1 << (code % kBitsPerByte)))) continue;
         const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0);
@@ -60,6 +46,41 @@ std::vector<SDL_Keycode> OkKeysDown(SDL_Window* window) {
                 down.push_back(k.key);
     }
     return down;
+}
+
+}  // namespace
+
+bool IsOkKey(SDL_Keycode key) {
+    return std::any_of(std::begin(kOkKeys), std::end(kOkKeys),
+                       [key](const OkKey& k) { return k.key == key; });
+}
+
+bool ReportsKeymaps(SDL_Window* window) {
+    return XDisplayOf(window) != nullptr;
+}
+
+std::vector<SDL_Keycode> OkKeysDown(SDL_Window* window) {
+    Display* display = XDisplayOf(window);
+    if (!display) {
+        std::vector<SDL_Keycode> down;
+        const Uint8* state = SDL_GetKeyboardState(nullptr);
+        for (const OkKey& k : kOkKeys)
+            if (state[SDL_GetScancodeFromKey(k.key)]) down.push_back(k.key);
+        return down;
+    }
+    char keymap[kKeymapBytes];
+    XQueryKeymap(display, keymap);
+    return OkKeysIn(display, keymap);
+}
+
+bool OkKeysReported(const SDL_Event& e, SDL_Window* window, std::vector<SDL_Keycode>& down) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    Display* display = XDisplayOf(window);
+    if (x.type != KeymapNotify || !display) return false;
+    down = OkKeysIn(display, x.xkeymap.key_vector);
+    return true;
 }
 
 }  // namespace plat

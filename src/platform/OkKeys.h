@@ -15,4 +15,14 @@ bool IsOkKey(SDL_Keycode key);
 // another.
 std::vector<SDL_Keycode> OkKeysDown(SDL_Window* window);
 
+// Whether the window's display reports its keymap in events of its own (X does, with
+// SDL's SDL_SYSWMEVENT enabled).
+bool ReportsKeymaps(SDL_Window* window);
+
+// When `e` is the X server's report of its keymap, sets `down` to the OK keys down
+// at the moment of the report and returns true. The server reports it right after a
+// window gains the keyboard, in order with the key events: a query made when the
+// focus event is handled, later, would take a key pressed since for one held.
+bool OkKeysReported(const SDL_Event& e, SDL_Window* window, std::vector<SDL_Keycode>& down);
+
 }  // namespace plat
