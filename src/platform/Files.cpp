@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <random>
 #include <string>
 
 #include "platform/WStr.h"
@@ -24,12 +26,58 @@ bool Exists(const std::string& p) {
 // permission (a mark that holds for the superuser too, who may write anything),
 // or one the running process may not open for writing, such as another user's.
 // The folder's write permission alone would let the rename through. The check
-// opens nothing, so it neither creates nor truncates the file.
-bool MayNotReplace(const std::string& p) {
+// opens nothing, so it neither creates nor truncates the file. Details that
+// cannot be read for a reason other than the file's absence refuse it too.
+// Otherwise mode is the file's permission bits, or 0 when there is none (a
+// file of mode 0 is refused, so 0 is no file's).
+bool MayNotReplace(const std::string& p, mode_t& mode) {
+    mode = 0;
     struct stat st;
     if (::stat(p.c_str(), &st) != 0) return errno != ENOENT;
     if ((st.st_mode & S_IWUSR) == 0) return true;
-    return ::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0;
+    if (::faccessat(AT_FDCWD, p.c_str(), W_OK, AT_EACCESS) != 0) return true;
+    mode = st.st_mode & 0777;
+    return false;
+}
+
+// A new file beside target, created here and now: O_EXCL refuses any name that
+// is taken, a symbolic link planted there included, so nothing is written
+// through a link. The name is random so that no name can be planted in advance.
+// A new file gets mode (less the umask); the file descriptor, or -1.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
+    std::random_device random;
+    for (int tries = 0; tries < 100; ++tries) {
+        char suffix[20];
+        std::snprintf(suffix, sizeof suffix, ".tmp%08x%04x", random(), random() & 0xFFFF);
+        name = target + suffix;
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t w = ::write(fd, p, size);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        size -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Makes a rename in the file's folder survive a power cut.
+void SyncFolderOf(const std::string& file) {
+    size_t slash = file.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string(".")
+                         : slash == 0               ? std::string("/")
+                                                    : file.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 char FoldAscii(char c) {
@@ -156,28 +204,25 @@ bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out) {
 
 bool WriteReplace(std::u16string_view path, const void* data, size_t size) {
     std::string target = NativePath(path);
-    std::string temp = target + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    mode_t kept;
+    if (MayNotReplace(target, kept)) return false;
+    std::string temp;
+    int fd = CreateTemporary(target, 0644, temp);
     if (fd < 0) return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            ok = false;
-            break;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    // The replaced file's mode is set outright, so the umask does not narrow it.
+    bool ok = kept == 0 || ::fchmod(fd, kept) == 0;
+    ok = ok && WriteAll(fd, data, size) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok && MayNotReplace(target)) ok = false;
     if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The new bytes are in place whatever the folder's sync says: reporting a
+    // failure now would tell the caller the old file remains. At worst a power
+    // cut before the folder reaches the disk brings the old file back.
+    SyncFolderOf(target);
+    return true;
 }
 
 }  // namespace plat

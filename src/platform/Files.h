@@ -45,10 +45,15 @@ bool StampOf(std::u16string_view path, FileStamp& out);
 bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out);
 
 // Replaces the file with these bytes: written to a temporary file in the same
-// folder, flushed, then renamed over the old one. A failure leaves the old file.
-// A file the running process may not write (another user's, say), or one
-// whose mode gives its owner no write permission whoever runs the game, is
-// refused and kept: the rename would replace it.
+// folder, flushed, then renamed over the old one, and the folder flushed. The
+// temporary file has a fresh random name and is created new, never through a
+// symbolic link. The new file keeps the old one's permission bits, whatever
+// the umask; a file that was not there gets 0644 less the umask. A failure
+// leaves the old file and no temporary file.
+// A file the running process may not write (another user's, say), one whose
+// mode gives its owner no write permission whoever runs the game, or one whose
+// details cannot be read (a loop of links, say) is refused and kept: the
+// rename would replace it.
 bool WriteReplace(std::u16string_view path, const void* data, size_t size);
 
 }  // namespace plat

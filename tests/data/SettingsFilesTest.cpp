@@ -9,6 +9,7 @@
 #include "app/System.h"
 #include "audio/SoundConstants.h"
 #include "data/CLoadFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -124,9 +125,10 @@ TEST_F(SettingsFiles, VolumeBytesAreClampedToTheSettingsRange) {
 TEST_F(SettingsFiles, FailedWriteKeepsTheOldFile) {
     std::vector<unsigned char> old(40, 7);
     dir.Write("Game.ini", old);
-    // A folder standing where the temporary file goes makes the write fail.
-    std::filesystem::create_directory(dir / ("Game.ini.tmp" + std::to_string(::getpid())));
-    EXPECT_FALSE(files.WriteSettingsFile(ini));
+    {
+        FileSizeLimit full(0);
+        EXPECT_FALSE(files.WriteSettingsFile(ini));
+    }
     EXPECT_EQ(dir.Read("Game.ini"), old);
     // A folder that does not exist fails too.
     EXPECT_FALSE(files.WriteSettingsFile(dir.ProgramPath("no-such-folder\\Game.ini")));

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
@@ -23,8 +27,27 @@ std::vector<std::string> Entries(const TempDir& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path()))
         names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
 }
+
+std::string Octal(mode_t mode) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0%o", static_cast<unsigned>(mode));
+    return text;
+}
+
+// Sets the process's umask for its lifetime.
+class UmaskGuard {
+  public:
+    explicit UmaskGuard(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(old_); }
+    UmaskGuard(const UmaskGuard&) = delete;
+    UmaskGuard& operator=(const UmaskGuard&) = delete;
+
+  private:
+    mode_t old_;
+};
 
 TEST(WriteReplace, AFileWithoutItsOwnersWriteBitIsKeptWhoeverRuns) {
     struct Case {
@@ -99,9 +122,8 @@ TEST(WriteReplace, AFileTheRunningUserMayNotWriteIsKept) {
     EXPECT_EQ(fs::status(dir / "Game.ini").permissions(),
               P::owner_read | P::owner_write | P::group_read | P::others_read);
     EXPECT_EQ(dir.Read("dir.txt"), fresh);
-    std::vector<std::string> names = Entries(dir);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Game.ini", "dir.txt"}));  // no temporary left
+    EXPECT_EQ(Entries(dir),
+              (std::vector<std::string>{"Game.ini", "dir.txt"}));  // no temporary left
 }
 
 TEST(WriteReplace, AMissingFileIsCreated) {
@@ -110,6 +132,109 @@ TEST(WriteReplace, AMissingFileIsCreated) {
     ASSERT_TRUE(plat::WriteReplace(dir.ProgramPath("save0001.dat"), bytes.data(), bytes.size()));
     EXPECT_EQ(dir.Read("save0001.dat"), bytes);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"save0001.dat"});
+}
+
+// A link at the name the temporary file once had, planted by someone who may write the
+// folder, must not let the save write where it points, nor turn the file into a link.
+TEST(WriteReplace, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
+    struct Case {
+        const char* what;
+        bool victimThere;
+    };
+    const Case cases[] = {{"to a file", true}, {"to a missing file", false}};
+    const std::vector<unsigned char> old(40, 7), fresh(40, 9), victim(40, 5);
+    const std::string planted = "Game.ini.tmp" + std::to_string(::getpid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.Write("Game.ini", old);
+        if (c.victimThere) dir.Write("victim.txt", victim);
+        fs::create_symlink(dir / "victim.txt", dir / planted);
+        EXPECT_TRUE(plat::WriteReplace(dir.ProgramPath("Game.ini"), fresh.data(), fresh.size()));
+        EXPECT_FALSE(fs::is_symlink(dir / "Game.ini"));
+        EXPECT_EQ(dir.Read("Game.ini"), fresh);
+        EXPECT_EQ(fs::exists(dir / "victim.txt"), c.victimThere);
+        if (c.victimThere) {
+            EXPECT_EQ(dir.Read("victim.txt"), victim);
+        }
+        EXPECT_TRUE(fs::is_symlink(dir / planted));
+        std::vector<std::string> expected{"Game.ini", planted};
+        if (c.victimThere) expected.push_back("victim.txt");
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Entries(dir), expected);  // no temporary left
+    }
+}
+
+// A file the user made private stays private; the umask narrows only a new file.
+TEST(WriteReplace, TheReplacedFileKeepsItsPermissionBits) {
+    struct Case {
+        std::optional<mode_t> before;  // none: no file yet
+        mode_t umask;
+        mode_t after;
+    };
+    const Case cases[] = {
+        {0600, 022, 0600}, {0640, 022, 0640},         {0666, 022, 0666},         {0640, 077, 0640},
+        {0200, 077, 0200}, {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600},
+    };
+    const std::vector<unsigned char> old(40, 7), fresh(40, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.before ? "mode " + Octal(*c.before) : std::string("no file")) + ", umask " +
+                     Octal(c.umask));
+        TempDir dir;
+        if (c.before) {
+            dir.Write("Game.ini", old);
+            fs::permissions(dir / "Game.ini", static_cast<fs::perms>(*c.before));
+        }
+        bool ok;
+        {
+            UmaskGuard mask(c.umask);
+            ok = plat::WriteReplace(dir.ProgramPath("Game.ini"), fresh.data(), fresh.size());
+        }
+        ASSERT_TRUE(ok);
+        const fs::perms mode = fs::status(dir / "Game.ini").permissions();
+        EXPECT_EQ(Octal(static_cast<mode_t>(mode)), Octal(c.after));
+        EXPECT_EQ(dir.Read("Game.ini"), fresh);  // as root, whatever the mode
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"Game.ini"});
+    }
+}
+
+// A target that is refused (details that cannot be read), one the rename cannot replace
+// (a folder) and one whose new bytes cannot all be written are kept as they were, and
+// the temporary file is gone.
+TEST(WriteReplace, AFailedOrRefusedWriteKeepsTheTargetAndLeavesNoTemporary) {
+    const std::vector<unsigned char> old(40, 7), fresh(40, 9), inside(40, 3);
+    {
+        SCOPED_TRACE("a loop of links");
+        TempDir dir;
+        fs::create_symlink("b", dir / "a");
+        fs::create_symlink("a", dir / "b");
+        EXPECT_FALSE(plat::WriteReplace(dir.ProgramPath("a"), fresh.data(), fresh.size()));
+        EXPECT_EQ(fs::read_symlink(dir / "a"), "b");
+        EXPECT_EQ(fs::read_symlink(dir / "b"), "a");
+        EXPECT_EQ(Entries(dir), (std::vector<std::string>{"a", "b"}));
+    }
+    {
+        SCOPED_TRACE("a folder");
+        TempDir dir;
+        dir.Write("Game.ini/inside.txt", inside);
+        EXPECT_FALSE(plat::WriteReplace(dir.ProgramPath("Game.ini"), fresh.data(), fresh.size()));
+        EXPECT_TRUE(fs::is_directory(dir / "Game.ini"));
+        EXPECT_EQ(dir.Read("Game.ini/inside.txt"), inside);
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"Game.ini"});
+    }
+    {
+        SCOPED_TRACE("a write that fails part way");
+        TempDir dir;
+        dir.Write("Game.ini", old);
+        bool ok;
+        {
+            FileSizeLimit full(fresh.size() / 2);
+            ok = plat::WriteReplace(dir.ProgramPath("Game.ini"), fresh.data(), fresh.size());
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(dir.Read("Game.ini"), old);
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"Game.ini"});
+    }
 }
 
 }  // namespace
