@@ -1,13 +1,18 @@
-// The event script's own tables, row for row and field for field, written out here by hand
-// from the story's design rather than read from the sample world's script: a changed row
-// fails here whatever the generator's copy says.
+// The event script's own tables, row for row and field for field, and the numbers of its
+// longer events, written out here by hand from the story's design rather than read from the
+// sample world's script: a changed row or number fails here whatever the generator's copy says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "data/MapSceneEntity.h"
 #include "field/EventTables.h"
+#include "field/EventTestSupport.h"
+#include "menu/Menu.h"
+#include "menu/MessageWindow.h"
 
 namespace {
 
@@ -240,6 +245,98 @@ TEST(EventTables, Bosses) {
         EXPECT_EQ(b->battleType, r.battleType);
         EXPECT_EQ(b->formation, r.formation);
         EXPECT_EQ(b->rewardItem, r.rewardItem);
+    }
+}
+
+TEST(EventTables, NumbersOfTheInnTheStoryChoiceAndTheEnding) {
+    const int innRestFrames = std::make_unique<MapSceneEntity>()->GetVariables().innRestFrames;
+    struct Row {
+        const char* name;
+        int byHand, program;
+    };
+    const Row rows[] = {
+        {"inn area", 902, kInnArea},
+        {"inn actor", 32, kInnActor},
+        {"inn offer", 1, kInnOffer},
+        {"inn paid", 7, kInnPaid},
+        {"inn declined", 8, kInnDeclined},
+        {"inn too little gold", 9, kInnTooLittleGold},
+        {"inn fee", 15, kInnFee},
+        {"inn rest frames (start word)", 51, innRestFrames},
+        {"inn rest phase frames", 50, kInnRestPhaseFrames},
+        {"inn rest phases", 3, kInnRestPhases},
+        {"inn sound", 1, kInnSound},
+        {"choice area", 911, kChoiceArea},
+        {"choice actor", 1, kChoiceActor},
+        {"choice story flag", 22, kChoiceFlag},
+        {"choice offer", 92, kChoiceOffer},
+        {"choice offer pages", 2, kChoiceOfferPages},
+        {"choice accepted", 94, kChoiceAccepted},
+        {"choice declined", 95, kChoiceDeclined},
+        {"ending area", 901, kEndingArea},
+        {"ending actor", 9, kEndingActor},
+        {"ending story flag", 19, kEndingFlag},
+        {"ending farewell", 81, kEndingMessage},
+        // A chest's sound, and the story choice's when it is accepted.
+        {"treasure sound", 15, kTreasureSound},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.program, r.byHand);
+    }
+}
+
+// What the tables cannot show: the story value and page flag each longer event needs, the first
+// record and page count it opens with, and how its window ends when its last page is confirmed.
+class EventTablesOnScreen : public eventtest::EventFixture {};
+
+TEST_F(EventTablesOnScreen, TheLongerEventsOpenTheirFirstMessageAndEndItTheirWay) {
+    struct Row {
+        const char* name;
+        int area, actor, flag, value;
+        int pageFlag;  // 1: the event starts only while its page's eventFlag is 1
+        int message, pages;
+        bool choice, closeAtOnce;
+    };
+    const Row rows[] = {
+        {"inn", 902, 32, kNone, 0, 1, 1, 1, true, false},
+        {"story choice", 911, 1, 22, 0, 0, 92, 2, true, false},
+        {"first boss", 913, 1, 19, 0, 1, 76, 1, true, false},
+        {"second boss", 916, 1, 20, 0, 1, 98, 1, true, false},
+        // Its page's eventFlag comes from the fix-up of story flag 19 = 1.
+        {"ending", 901, 9, 19, 1, 0, 81, 1, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EventOneShotFlags() = {};
+        world().ClearMenuState();
+        std::fill_n(flags(), kEventFlagCount, 0);
+        if (r.flag != kNone) flags()[r.flag] = r.value;
+        Face(r.area, r.actor);
+        if (r.pageFlag == 1) {
+            Page(r.actor).eventFlag = 0;
+            PressAgainst();
+            EXPECT_EQ(menu().messageWindow, kWindowClosed) << "started with eventFlag 0";
+        }
+        Page(r.actor).eventFlag = r.pageFlag;
+        PressAgainst();
+        ASSERT_EQ(menu().messageWindow, kWindowOpening);
+        EXPECT_EQ(writer().messageIndex, r.message);
+        EXPECT_EQ(writer().pagesLeft, r.pages);
+
+        // The last page typed out and confirm pressed on it, the choice not answered yet.
+        menu().messageWindow = kWindowActive;
+        menu().topOpen = kOpenSteps;
+        pagePressCount = 2 * r.pages - 2;
+        writer().pageComplete = 1;
+        Hold(kConfirmButton);
+        Run();
+        if (r.choice) {
+            EXPECT_EQ(menu().messageWindow, kWindowActive) << "waits for the choice";
+        } else {
+            EXPECT_EQ(menu().messageWindow, kWindowClosing);
+            EXPECT_EQ(menu().topOpen, r.closeAtOnce ? 0 : kOpenSteps - 1);
+        }
     }
 }
 
