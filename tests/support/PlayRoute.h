@@ -263,11 +263,8 @@ class Route {
             "item " + std::to_string(itemId) + " given to hero " + std::to_string(targetId);
         const int target = PartyPosition(targetId);
         if (target < 0) return Fail(at, what + ": the hero is not in the party");
-        int entry = -1;
-        for (int f = 0; f < t.inventoryCount && entry < 0; ++f)
-            if (t.inventory[f].itemId == itemId && t.itemCounts[f] > 0) entry = f;
         const int held = Held(itemId);
-        if (entry < 0 || held < 2)
+        if (held < 2)
             return Fail(at, what + ": the inventory holds " + std::to_string(held) + " of it");
 
         Press(
@@ -280,7 +277,19 @@ class Route {
         const auto index = [&] {
             return kListColumns * m.rowCursor + v.itemListTop + m.columnCursor;
         };
-        SteerList(index, entry, what, at);
+        // The open page drops the entries used up in battle, the list moving under the
+        // cursor: the item is looked up again until the cursor stands on it.
+        for (int tries = 0;
+             Ok() && (t.inventory[index()].itemId != itemId || t.itemCounts[index()] == 0);
+             ++tries) {
+            int entry = -1;
+            for (int f = 0; f < t.inventoryCount && entry < 0; ++f)
+                if (t.inventory[f].itemId == itemId && t.itemCounts[f] > 0) entry = f;
+            if (entry < 0) return Fail(at, what + ": the list holds none of it");
+            if (tries == kCursorTries) return Fail(at, what + ": the list's cursor stays off it");
+            SteerList(index, entry, what, at);
+            play_.Wait(kCursorWait, at);
+        }
         Press(
             Key::Z, [&] { return m.actionWindow == kWindowActive; }, what, "no action window", at);
         Steer([&] { return m.actionCursor; }, kUseAction, Key::Left, Key::Right, what,
