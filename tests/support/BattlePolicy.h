@@ -7,7 +7,8 @@
 // kAttackOnly strikes the first standing enemy. kCare, in this order: revives a fallen member
 // (a revive spell the member knows and has the MP for, else a revive item); heals a standing
 // member under a third of its HP (the strongest heal spell it can pay for, else the strongest
-// healing item); cures Poison or Paralysis (a spell, else an item); otherwise strikes. Each
+// healing item); cures Poison or Paralysis (a spell, else an item); otherwise strikes. kWary
+// cares in the same order and heals a member already under half of its HP. Each
 // fallen, hurt or ailing member is seen to by one member a round; an item counts as used once
 // chosen. The choice is what the battle menu would leave behind for it.
 #pragma once
@@ -31,7 +32,7 @@ struct BattleChoice {
 
 class BattlePolicy {
   public:
-    enum Mode { kAttackOnly, kCare };
+    enum Mode { kAttackOnly, kCare, kWary };
     explicit BattlePolicy(Mode mode) : mode_(mode) {}
 
     void StartRound() {
@@ -58,7 +59,7 @@ class BattlePolicy {
         }
         for (int k = 0; k < kPartyCount; ++k) {
             const PartyBattler& b = party[k];
-            if (!IsStanding(b) || seen_.count(k) || 3 * b.hp >= b.maxHp) continue;
+            if (!IsStanding(b) || seen_.count(k) || HealedFrom() * b.hp >= b.maxHp) continue;
             if (Spell(t, hero, me, {kMagicHeal}, c) || Item(t, {kUseHealOne, kUseRestoreOne}, c)) {
                 return Aim(c, k);
             }
@@ -82,6 +83,8 @@ class BattlePolicy {
     int itemsChosen(int useType) const { return Count(itemUses_, useType); }
 
   private:
+    // A member is healed under a third of its HP, or under half with kWary.
+    int HealedFrom() const { return mode_ == kWary ? 2 : 3; }
     static int Count(const std::map<int, int>& m, int k) {
         const auto it = m.find(k);
         return it == m.end() ? 0 : it->second;

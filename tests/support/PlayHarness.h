@@ -25,6 +25,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -128,7 +129,14 @@ class FakeClockRolls final : public RollFactory {
 class Play : private SdlEventsUp, public GameFixture {
   public:
     using Where = std::source_location;
+    // The dice's fixed base: 1, or the number in TAVO_PLAY_SEED (as in
+    // `TAVO_PLAY_SEED=7 build/tavo_tests --gtest_filter='SamplePlayThrough*'`), for
+    // playing a script on other dice than the ones CI plays it on.
     static constexpr uint32_t kDiceSeed = 1;
+    static uint32_t DiceSeed() {
+        const char* seed = std::getenv("TAVO_PLAY_SEED");
+        return seed && *seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : kDiceSeed;
+    }
     static constexpr uint64_t kClockReadTicks = 1000;  // 0.1 ms
 
     // Start-up as the program runs it, up to the main loop; the title's load
@@ -345,7 +353,7 @@ class Play : private SdlEventsUp, public GameFixture {
     static constexpr int kContinueTaps = 100;
 
     TempDir folder_;
-    FakeClockRolls dice_{clock, kDiceSeed};
+    FakeClockRolls dice_{clock, DiceSeed()};
     FramePacer pacer_{clock};
     WindowContext win_;
     std::deque<Box> expected_;

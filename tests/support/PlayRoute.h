@@ -7,6 +7,7 @@
 //   route.Warp(40, 900, {22, 2});               // out through the south gate
 //   route.Equip(40, 0, 22);                     // hero 40's weapon: the long sword
 //   route.Cast(41, 1, 40);                      // hero 41 heals hero 40
+//   route.Use(8, 42);                           // a revive fruit given to hero 42
 //
 // The route plans on the live map: plane 17 and the solid actors where they
 // stand now, for the two-cell-wide player (its cell and the one to its right),
@@ -95,10 +96,11 @@ class Route {
             Until([&] { return Area() != from || play_.scene() == kSceneBattle; }, kWarpFrames, at,
                   "the warp did not start");
             play_.Release(*push);
-            // A battle that starts first is fought, and the exit pushed again.
+            // A battle that starts first is fought, and the exit pushed again. One met on
+            // arrival is taken stock of once the arrival has been checked.
             if (play_.scene() == kSceneBattle) {
                 Fight(at);
-                AfterWalkBattle();
+                if (Area() == from) AfterWalkBattle();
             }
         }
         Settle(at);
@@ -244,6 +246,79 @@ class Route {
         return *this;
     }
 
+    // Hero `targetId` is given one `itemId` through the field menu's items page: the menu,
+    // the items command, the item's entry in the list, use and the target's box walked to
+    // and confirmed once, and every window closed back to the field. Fails when the hero
+    // is not in the party or the inventory holds fewer than two of the item: the last one
+    // used takes its entry out of the list, and the windows then stand on the entry after
+    // it, which takes no cancel when it holds an item not used in the field. Then checks
+    // that one was used up (an item that does not apply stays).
+    Route& Use(int itemId, int targetId, Where at = Where::current()) {
+        Settle(at);
+        if (!Ok()) return *this;
+        const GameVariables& v = play_.vars();
+        const MenuState& m = play_.menu();
+        const GameTables& t = play_.world().GetTables();
+        const std::string what =
+            "item " + std::to_string(itemId) + " given to hero " + std::to_string(targetId);
+        const int target = PartyPosition(targetId);
+        if (target < 0) return Fail(at, what + ": the hero is not in the party");
+        const int held = Held(itemId);
+        if (held < 2)
+            return Fail(at, what + ": the inventory holds " + std::to_string(held) + " of it");
+
+        Press(
+            Key::A, [&] { return m.commandWindow == kWindowActive; }, what, "the menu did not open",
+            at);
+        Steer([&] { return m.commandCursor; }, kItemsCommand, Key::Down, Key::Up, what,
+              "the command cursor", at);
+        Press(
+            Key::Z, [&] { return m.pageWindow == kWindowActive; }, what, "no page", at);
+        const auto index = [&] {
+            return kListColumns * m.rowCursor + v.itemListTop + m.columnCursor;
+        };
+        // The open page drops the entries used up in battle, the list moving under the
+        // cursor: the item is looked up again until the cursor stands on it.
+        for (int tries = 0;
+             Ok() && (t.inventory[index()].itemId != itemId || t.itemCounts[index()] == 0);
+             ++tries) {
+            int entry = -1;
+            for (int f = 0; f < t.inventoryCount && entry < 0; ++f)
+                if (t.inventory[f].itemId == itemId && t.itemCounts[f] > 0) entry = f;
+            if (entry < 0) return Fail(at, what + ": the list holds none of it");
+            if (tries == kCursorTries) return Fail(at, what + ": the list's cursor stays off it");
+            SteerList(index, entry, what, at);
+            play_.Wait(kCursorWait, at);
+        }
+        Press(
+            Key::Z, [&] { return m.actionWindow == kWindowActive; }, what, "no action window", at);
+        Steer([&] { return m.actionCursor; }, kUseAction, Key::Left, Key::Right, what,
+              "the action cursor", at);
+        // Use opens the target choice only once the action window takes a confirm.
+        for (int tries = 0; Ok() && m.targetWindow == kWindowClosed; ++tries) {
+            if (tries == kCursorTries) return Fail(at, what + ": no target choice");
+            play_.Tap(Key::Z, at).Wait(kCursorWait, at);
+        }
+        Until([&] { return m.targetWindow == kWindowActive; }, kMessageFrames, at,
+              (what + ": the target choice did not open").c_str());
+        Steer([&] { return m.targetCursor; }, target, Key::Down, Key::Up, what, "the target cursor",
+              at);
+        if (!Ok()) return *this;
+        play_.Tap(Key::Z, at).Wait(kCursorWait, at);
+        for (const int* window :
+             {&m.targetWindow, &m.actionWindow, &m.pageWindow, &m.commandWindow})
+            if (Ok() && *window != kWindowClosed)
+                Press(
+                    Key::X, [&] { return *window == kWindowClosed; }, what,
+                    "a window did not close", at);
+        Settle(at);
+        if (!Ok()) return *this;
+        if (Held(itemId) != held - 1)
+            return Fail(at, what + ": the inventory holds " + std::to_string(Held(itemId)) +
+                                " of it, not one fewer than " + std::to_string(held));
+        return *this;
+    }
+
     // Fights the battle with the care policy (support/BattlePolicy.h) through the battle
     // menu's keys, as a player reading the screen would: each member's command, list entry
     // and target are walked to with the arrows and confirmed; while the round runs and on
@@ -253,6 +328,8 @@ class Route {
         return Settle(at);
     }
     const BattlePolicy& policy() const { return policy_; }
+    // The policy the route's battles are fought with from now on (kCare at first).
+    void FightWith(BattlePolicy::Mode mode) { policy_ = BattlePolicy(mode); }
 
     bool Ok() const { return play_.Ok() && !failed_; }
     Play& play() { return play_; }
@@ -388,7 +465,10 @@ class Route {
     static constexpr int kEndingFrames = 20000;
     static constexpr int kCursorWait = 4;
     // The field menu's words (menu/FieldMenu.h, whose names clash with the battle menu's):
-    // the magic and equipment commands and the entries of the equipment page's list.
+    // the items, magic and equipment commands, the items page's use and the entries of the
+    // equipment page's list.
+    static constexpr int kItemsCommand = 0;
+    static constexpr int kUseAction = 0;
     static constexpr int kMagicCommand = 1;
     static constexpr int kEquipmentCommand = 2;
     static constexpr int kEquipListEntries = 303;

@@ -4,10 +4,13 @@
 // beaten and the story ended at the mayor's, and the second boss reached and
 // beaten. The gear is bought at the town's shops or found in chests and put on
 // through the field menu's equipment page. Every battle on the way is fought by
-// the route's care policy through the battle menu (support/BattlePolicy.h):
-// strike; heal a member under a third of its HP; revive the fallen; cure Poison
-// and Paralysis. After a battle the heroes heal one another with their spells
-// through the field menu's magic page before the party walks on.
+// the route's wary care policy through the battle menu (support/BattlePolicy.h):
+// strike; heal a member under half of its HP; revive the fallen; cure Poison and
+// Paralysis. After a battle the heroes revive and heal one another with their
+// spells, or with revive fruit and healing items, through the field menu's magic
+// and items pages before the party walks on; before a boss they rest at the inn
+// until they come back down fit. TAVO_PLAY_SEED plays it on other dice
+// (support/PlayHarness.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,13 +115,14 @@ void ExpectLevelsNear(Play& play, int key) {
 constexpr int kItemShop = 907, kItemShopKeeper = 32;
 constexpr int kHighHerb = 2, kReviveFruit = 8, kBread = 19;
 
-// The row of an item among the item shop's goods, from the program's shop table.
-int ItemShopRow(int item) {
+// The row of an item among the item shop's goods, from the program's shop table; -1,
+// with the route failed and stopped, when the shop does not sell it.
+int ItemShopRow(Route& route, int item, Route::Where at = Route::Where::current()) {
     for (const events::Shop& shop : events::Shops())
         if (shop.area == kItemShop && shop.actor == kItemShopKeeper)
             for (int k = 0; k < shop.count; ++k)
                 if (shop.goods[k] == item) return k;
-    ADD_FAILURE() << "the item shop does not sell item " << item;
+    route.Fail(at, "the item shop does not sell item " + std::to_string(item));
     return -1;
 }
 
@@ -131,8 +135,14 @@ void BuySupplies(Play& play, Route& route) {
     route.Warp(50, kItemShop, {11, 26});
     for (const auto& s : supplies)
         while (route.Ok() && CountOf(play, s.item) < s.stock &&
-               play.vars().gold >= t.items[s.item].price)
-            EXPECT_EQ(route.Shop(kItemShopKeeper, ItemShopRow(s.item)), Shown({5, 4}));
+               play.vars().gold >= t.items[s.item].price) {
+            const int row = ItemShopRow(route, s.item), held = CountOf(play, s.item);
+            if (row < 0) break;
+            EXPECT_EQ(route.Shop(kItemShopKeeper, row), Shown({5, 4}));
+            if (route.Ok() && CountOf(play, s.item) != held + 1)
+                route.Fail(Route::Where::current(),
+                           "a purchase of item " + std::to_string(s.item) + " did not add one");
+        }
     route.Warp(33, 901, {20, 49});
 }
 
@@ -193,10 +203,10 @@ void GoUp(Route& route, const Way& way) {
 }
 
 // Whether the party should rest at the inn before it fights on: half of its members
-// fallen, a third of its HP gone (after the heals in the field), two thirds of its MP
-// spent, or no revive fruit left while it can buy some. A
-// single fallen member is revived in the next battle: the walk back to the inn from
-// deep in the caves crosses more battles than it saves.
+// fallen, a third of its HP gone (after the care in the field), two thirds of its MP
+// spent, or no revive fruit left while it can buy some. A single fallen member is
+// revived in the next battle: the walk back to the inn from deep in the caves crosses
+// more battles than it saves.
 bool Worn(Play& play) {
     int hp = 0, maxHp = 0, mp = 0, maxMp = 0, fallen = 0, members = 0;
     for (int id : Present(play)) {
@@ -213,10 +223,22 @@ bool Worn(Play& play) {
     return 2 * fallen >= members || 3 * hp < 2 * maxHp || 3 * mp < maxMp || restock;
 }
 
+constexpr int kOneAllySpell = 2;  // a spell's target type: one member of the party
+
+// Whether the hero has learned a spell that heals one member.
+bool Heals(Play& play, int hero) {
+    const GameTables& t = play.world().GetTables();
+    for (int k = 0; k < t.learnedMagicCount[hero]; ++k) {
+        const MagicRecord& m = t.magic[t.LearnedMagicList[hero][k].magicId];
+        if (m.kind == kMagicHeal && m.targetType == kOneAllySpell) return true;
+    }
+    return false;
+}
+
 // Whether the party is fit to face a boss: nobody fallen, three quarters of its HP
-// and half of its MP left.
+// and half of its MP left, and half of its healers' MP.
 bool FitForABoss(Play& play) {
-    int hp = 0, maxHp = 0, mp = 0, maxMp = 0;
+    int hp = 0, maxHp = 0, mp = 0, maxMp = 0, healMp = 0, healMaxMp = 0;
     for (int id : Present(play)) {
         const CharacterRecord& c = play.world().characters[id];
         if (c.hp <= 0) return false;
@@ -224,8 +246,12 @@ bool FitForABoss(Play& play) {
         maxHp += c.maxHp;
         mp += c.mp;
         maxMp += c.maxMp;
+        if (Heals(play, id)) {
+            healMp += c.mp;
+            healMaxMp += c.maxMp;
+        }
     }
-    return 4 * hp >= 3 * maxHp && 2 * mp >= maxMp;
+    return 4 * hp >= 3 * maxHp && 2 * mp >= maxMp && 2 * healMp >= healMaxMp;
 }
 
 // From a cave or field on the way down, up to the town, a rest at the inn, fresh
@@ -249,10 +275,10 @@ void RestAtTheInn(Play& play, Route& route, const Way& way) {
 // until every present hero is within a level of the balance target's line of
 // `next` (the area or boss ahead): the battles on the story path bring the party
 // near the target, and a player makes up the rest with a few more.
-void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b) {
+void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b, int margin = 1) {
     const int area = route.Area();
     const int first = route.battles();
-    const int level = LineOf(next).level - 1;
+    const int level = LineOf(next).level - margin;
     while (route.Ok() && LowestLevel(play) < level) {
         if (route.battles() - first >= kGrindBattles) {
             ADD_FAILURE() << kGrindBattles << " battles in area " << area
@@ -263,6 +289,13 @@ void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b) {
         route.WalkTo(a).WalkTo(b);
     }
     std::printf("area %d: %d battles to level %d\n", area, route.battles() - first, level);
+}
+
+// Before a boss, rests at the inn until the party comes back down fit to face it, at
+// most as often as it rests in a row.
+void RestUntilFit(Play& play, Route& route, const Way& way) {
+    for (int rests = 0; rests < kRestsInARow && route.Ok() && !FitForABoss(play); ++rests)
+        RestAtTheInn(play, route, way);
 }
 
 // The area's chests opened, the party rested at the inn first whenever it is worn.
@@ -298,6 +331,7 @@ struct Stretch {
                    if (from) folder.Write("save0001.dat", *from);
                }),
           route(play) {
+        route.FightWith(testsupport::BattlePolicy::kWary);
         if (from)
             play.Continue();
         else
@@ -404,13 +438,13 @@ void PutOnGearOf(Play& play, Route& route, const Way& way, int key) {
     if (route.Ok() && route.Area() != area) GoDownTo(route, way, area);
 }
 
-// At most this many spells are cast in the field after one battle.
-constexpr int kFieldCasts = 10;
-constexpr int kOneAllySpell = 2;  // a spell's target type: one member of the party
+// At most this many spells are cast and items given in the field after one battle.
+constexpr int kFieldCares = 12;
 
-// The strongest heal spell for one member that a standing hero can cast in the field and
-// pay for, 0 when none: the spells that always reach the whole party are left to battles.
-int FieldHealOf(Play& play, int hero) {
+// The spell of `kind` for one member that a standing hero can cast in the field and pay
+// for, 0 when none: the strongest heal, the cheapest revive. The spells that always reach
+// the whole party are left to battles.
+int FieldSpellOf(Play& play, int hero, int kind) {
     const GameTables& t = play.world().GetTables();
     const CharacterRecord& c = play.world().characters[hero];
     if (c.hp <= 0 || c.status[kStone] != 0 || c.status[kSilence] != 0) return 0;
@@ -418,45 +452,76 @@ int FieldHealOf(Play& play, int hero) {
     for (int k = 0; k < t.learnedMagicCount[hero]; ++k) {
         const int id = t.LearnedMagicList[hero][k].magicId;
         const MagicRecord& m = t.magic[id];
-        if (m.kind != kMagicHeal || m.targetType != kOneAllySpell || m.mpCost > c.mp ||
+        const bool revive = kind == kMagicRevive && m.kind == kMagicFullRevive;
+        if ((m.kind != kind && !revive) || m.targetType != kOneAllySpell || m.mpCost > c.mp ||
             m.enCost > c.en)
             continue;
-        if (best == 0 || m.power > t.magic[best].power) best = id;
+        const MagicRecord& b = t.magic[best];
+        if (best == 0 || (kind == kMagicHeal ? m.power > b.power : m.mpCost < b.mpCost)) best = id;
     }
     return best;
 }
 
-// After a battle the heroes who know a heal spell cast it in the field, through the
-// magic page, on the member worst off while someone standing is under two thirds of
-// its HP, as far as their MP goes.
-void HealInTheField(Play& play, Route& route) {
-    for (int casts = 0; casts < kFieldCasts && route.Ok(); ++casts) {
-        int worst = -1;
+// A present hero who can cast a spell of `kind` in the field and the spell, {-1, 0} when
+// nobody can.
+std::pair<int, int> FieldCaster(Play& play, int kind) {
+    for (int id : Present(play))
+        if (const int spell = FieldSpellOf(play, id, kind)) return {id, spell};
+    return {-1, 0};
+}
+
+// The items the party heals one member with in the field, the cheaper first.
+constexpr int kFieldHeals[] = {kBread, kHighHerb};
+
+// After a battle the party sees to itself in the field, through the magic page and the
+// items page, as far as its MP and its stock go: the fallen are revived (a revive spell,
+// else a revive fruit), then the member worst off is healed while someone standing is
+// under two thirds of its HP (a heal spell, else bread or a high herb). The last of each
+// item is kept for a battle (Route::Use).
+void CareInTheField(Play& play, Route& route) {
+    for (int cares = 0; cares < kFieldCares && route.Ok(); ++cares) {
+        int fallen = -1, worst = -1;
         for (int id : Present(play)) {
             const CharacterRecord& c = play.world().characters[id];
-            if (c.hp <= 0 || 3 * c.hp >= 2 * c.maxHp) continue;
+            if (c.hp <= 0) {
+                if (fallen < 0) fallen = id;
+                continue;
+            }
+            if (3 * c.hp >= 2 * c.maxHp) continue;
             const CharacterRecord* w = worst < 0 ? nullptr : &play.world().characters[worst];
             if (!w || static_cast<long>(c.hp) * w->maxHp < static_cast<long>(w->hp) * c.maxHp)
                 worst = id;
         }
-        if (worst < 0) return;
-        int caster = -1, spell = 0;
-        for (int id : Present(play))
-            if ((spell = FieldHealOf(play, id)) != 0) {
-                caster = id;
-                break;
+        if (fallen >= 0) {
+            const auto [caster, spell] = FieldCaster(play, kMagicRevive);
+            if (caster >= 0) {
+                route.Cast(caster, spell, fallen);
+                continue;
             }
-        if (caster < 0) return;
-        route.Cast(caster, spell, worst);
+            if (CountOf(play, kReviveFruit) > 1) {
+                route.Use(kReviveFruit, fallen);
+                continue;
+            }
+        }
+        if (worst < 0) return;
+        const auto [caster, spell] = FieldCaster(play, kMagicHeal);
+        if (caster >= 0) {
+            route.Cast(caster, spell, worst);
+            continue;
+        }
+        const int* item = std::find_if(std::begin(kFieldHeals), std::end(kFieldHeals),
+                                       [&](int i) { return CountOf(play, i) > 1; });
+        if (item == std::end(kFieldHeals)) return;
+        route.Use(*item, worst);
     }
 }
 
-// After every battle on the way the party heals in the field, then rests at the inn
-// whenever the battle has worn it, again when the battles on the way back from the inn
+// After every battle on the way the party sees to itself in the field, then rests at the
+// inn whenever the battle has worn it, again when the battles on the way back from the inn
 // have.
 void RestWhenWorn(Play& play, Route& route, const Way& way) {
     route.afterBattle = [&play, &route, &way] {
-        HealInTheField(play, route);
+        CareInTheField(play, route);
         for (int rests = 0; rests < kRestsInARow && route.Ok() && Worn(play); ++rests)
             RestAtTheInn(play, route, way);
     };
@@ -585,7 +650,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
         EXPECT_EQ(play.scene(), kSceneField);
         EXPECT_EQ(Flag(play, 19), 0);
-        if (!FitForABoss(play)) RestAtTheInn(play, route, kCaves);
+        RestUntilFit(play, route, kCaves);
         ExpectLevelsNear(play, 80);
         PutOnGearOf(play, route, kCaves, 80);
         EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
@@ -614,7 +679,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         RestWhenWorn(play, route, kTower);
         BuySupplies(play, route);
         GoDownTo(route, kTower, 916);
-        if (!FitForABoss(play)) RestAtTheInn(play, route, kTower);
+        RestUntilFit(play, route, kTower);
         ExpectLevelsNear(play, 81);
         PutOnGearOf(play, route, kTower, 81);
         EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
