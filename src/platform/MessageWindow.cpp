@@ -24,9 +24,10 @@ struct BoxState {
     SDL_Window* window = nullptr;
     Uint32 id = 0;
     Uint32 shownAt = 0;  // keys that went down before the box came take no part in it
-    // OK keys that were down when the box got the keyboard: their repeats are
-    // no press, even the first, which SDL takes for a new one since it forgot
-    // the keys that were down when the keyboard moved. Each waits to be let go.
+    // OK keys that were down when the box came or got the keyboard: their
+    // repeats are no press, even the first, which SDL takes for a new one since
+    // it forgot the keys that were down when the keyboard moved. Each waits to
+    // be let go, which on X only the server's own release tells.
     std::vector<SDL_Keycode> held;
     Rect button{};
     bool armed = false;  // the button went down under the pointer
@@ -79,10 +80,13 @@ int SDLCALL TakeBoxEvents(void* data, SDL_Event* e) {
             return 0;
         case SDL_MOUSEMOTION:
             return e->motion.windowID == s.id ? 0 : 1;
-        case SDL_SYSWMEVENT:
+        case SDL_SYSWMEVENT: {
             // Asked for by the box alone.
-            if (s.window) OkKeysReported(*e, s.window, s.held);
+            SDL_Keycode key;
+            if (s.window && !OkKeysReported(*e, s.window, s.held) && OkKeyLetGo(*e, s.window, key))
+                std::erase(s.held, key);
             return 0;
+        }
         case SDL_WINDOWEVENT:
             if (e->window.windowID != s.id) return 1;
             if (e->window.event == SDL_WINDOWEVENT_EXPOSED) s.redraw = true;
@@ -183,6 +187,10 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
     HintFor software(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing the box is pressing OK, not a request to end the program.
     HintFor noQuit(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click on OK counts however soon it follows the box's getting the keyboard:
+    // SDL drops a click it takes in within a few milliseconds of the focus, and a
+    // busy machine can take both in at once.
+    HintFor clickThrough(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const std::string title = wstr::ToUtf8(caption);
     SDL_Window* box = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                                        SDL_WINDOWPOS_CENTERED_DISPLAY(display), pic.width,
@@ -196,6 +204,8 @@ bool ShowMessageWindow(std::u16string_view text, std::u16string_view caption) {
     state.id = SDL_GetWindowID(box);
     state.button = pic.button;
     SDL_PumpEvents();
+    // The keys asked for now stand for every keymap report and release queued so far.
+    SDL_FlushEvent(SDL_SYSWMEVENT);
     state.shownAt = SDL_GetTicks();
     state.held = OkKeysDown(box);
     SDL_ShowWindow(box);

@@ -34,6 +34,14 @@ Display* XDisplayOf(SDL_Window* window) {
     return info.info.x11.display;
 }
 
+// The X event SDL passed on in `e` when it is of this type, or nullptr.
+const XEvent* XEventOf(const SDL_Event& e, int type) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    return x.type == type ? &x : nullptr;
+}
+
 // The OK keys among those of an X keymap, a bit for each keycode. Several keys
 // may bear one name: the server's keycodes are looked up one by one.
 std::vector<SDL_Keycode> OkKeysIn(Display* display, const char (&keymap)[kKeymapBytes]) {
@@ -74,13 +82,24 @@ std::vector<SDL_Keycode> OkKeysDown(SDL_Window* window) {
 }
 
 bool OkKeysReported(const SDL_Event& e, SDL_Window* window, std::vector<SDL_Keycode>& down) {
-    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return false;
-    const XEvent& x = e.syswm.msg->msg.x11.event;
+    const XEvent* x = XEventOf(e, KeymapNotify);
     Display* display = XDisplayOf(window);
-    if (x.type != KeymapNotify || !display) return false;
-    down = OkKeysIn(display, x.xkeymap.key_vector);
+    if (!x || !display) return false;
+    down = OkKeysIn(display, x->xkeymap.key_vector);
     return true;
+}
+
+bool OkKeyLetGo(const SDL_Event& e, SDL_Window* window, SDL_Keycode& key) {
+    const XEvent* x = XEventOf(e, KeyRelease);
+    Display* display = XDisplayOf(window);
+    if (!x || x->xkey.send_event || !display) return false;
+    const KeySym sym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(x->xkey.keycode), 0, 0);
+    for (const OkKey& k : kOkKeys) {
+        if (k.sym != sym) continue;
+        key = k.key;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace plat

@@ -25,4 +25,11 @@ bool ReportsKeymaps(SDL_Window* window);
 // focus event is handled, later, would take a key pressed since for one held.
 bool OkKeysReported(const SDL_Event& e, SDL_Window* window, std::vector<SDL_Keycode>& down);
 
+// When `e` is the X server's word that an OK key was let go on the keyboard, sets `key`
+// to it and returns true. SDL passes a release on only for a key it knows to be down,
+// and it forgets the keys when the keyboard moves between windows: a key held across
+// that comes up unseen but for this. Releases a program sent are no word of the keyboard,
+// and with SDL's detectable auto-repeat a held key's repeats come as presses alone.
+bool OkKeyLetGo(const SDL_Event& e, SDL_Window* window, SDL_Keycode& key);
+
 }  // namespace plat

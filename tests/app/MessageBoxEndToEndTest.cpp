@@ -29,6 +29,36 @@ namespace {
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 
+// A key held this long goes down, and is let go once the next box shows,
+// before it repeats: the box always comes while it is down.
+constexpr unsigned long kTillTheBoxShows = 0;
+// Longer than anything here waits: a key held down does not repeat.
+constexpr unsigned kNoRepeatMs = 60000;
+
+std::string HoldName(unsigned long holdMs) {
+    return holdMs == kTillTheBoxShows ? "till the next box shows" : std::to_string(holdMs) + " ms";
+}
+
+// A key that goes down and comes up after holdMs on the server's clock; held
+// on when it is to be let go once the next box shows.
+void Hold(XServer& x, KeySym key, unsigned long holdMs) {
+    if (holdMs == kTillTheBoxShows)
+        x.KeyDown(key);
+    else
+        x.Tap(key, holdMs);
+}
+
+// One new press of the key, once the box has the keyboard, closes it; a box
+// it leaves open is closed from its close box.
+void ExpectClosedByOnePress(XServer& x, Window box, KeySym key) {
+    ASSERT_TRUE(WaitUntil([&] { return x.Focus() == box; })) << "the box lacks the keys";
+    x.Strike(key);
+    XWindowPlace place;
+    EXPECT_TRUE(WaitUntil([&] { return !x.Place(box, place); }))
+        << "the first press leaves the box open";
+    if (x.Place(box, place)) x.AskToClose(box);
+}
+
 class MessageBoxOnScreen : public ::testing::Test {
   protected:
     TempDir dir;
@@ -81,14 +111,14 @@ class MessageBoxOnScreen : public ::testing::Test {
 
     // A box titled with its caption that is not among those seen, once it shows
     // the text; 0 when none comes (the failure is reported).
-    Window NextBox(XServer& x, Child& child, const std::u16string& text,
-                   std::vector<Window>& seen) {
+    Window NextBox(XServer& x, Child& child, const std::u16string& text, std::vector<Window>& seen,
+                   const char* caption = "Message") {
         const Glyphs want = ExpectedGlyphs(text);
         EXPECT_GT(want.width, 0);
         Window box = 0;
         std::string last = "no box";
         WaitUntil([&] {
-            for (Window w : x.WindowsTitled("Message")) {
+            for (Window w : x.WindowsTitled(caption)) {
                 if (std::find(seen.begin(), seen.end(), w) != seen.end()) continue;
                 XImageCopy shot;
                 if (!x.Capture(w, shot)) continue;
@@ -162,6 +192,76 @@ TEST_F(MessageBoxOnScreen, AReturnHeldFromTheFirstBoxOnDoesNotCloseTheSecond) {
     ChildResult r = child.Wait();
     ASSERT_TRUE(r.exited) << r.err;
     EXPECT_EQ(r.code, 1) << r.err;
+}
+
+TEST_F(MessageBoxOnScreen, AReturnTappedOnTheFirstBoxLeavesTheSecondToItsFirstPress) {
+    XServer x;
+    if (!x.Up()) GTEST_SKIP() << "no Xvfb to show the box on";
+    x.RepeatAfter(kNoRepeatMs);
+    const std::vector<std::u16string> texts = MissingItemTableTexts();
+    for (const unsigned long holdMs : {50ul, 120ul, 300ul, kTillTheBoxShows}) {
+        SCOPED_TRACE(testing::Message() << "Return held " << HoldName(holdMs));
+        Child child(exe, Env(x.Name(), "x11"), dir / "err.txt", notATest);
+        std::vector<Window> seen;
+        const Window first = NextBox(x, child, texts[0], seen);
+        ASSERT_NE(first, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return x.Focus() == first; })) << "the box lacks the keys";
+        Hold(x, XK_Return, holdMs);
+        XWindowPlace place;
+        EXPECT_TRUE(WaitUntil([&] { return !x.Place(first, place); }))
+            << "the first box stays open";
+
+        const Window second = NextBox(x, child, texts[1], seen);
+        if (holdMs == kTillTheBoxShows) x.KeyUp(XK_Return);
+        ASSERT_NE(second, 0u);
+        ExpectClosedByOnePress(x, second, XK_Return);
+        ChildResult r = child.Wait();
+        ASSERT_TRUE(r.exited) << r.err;
+        EXPECT_EQ(r.code, 1) << r.err;
+    }
+}
+
+TEST_F(MessageBoxOnScreen, AnEscTappedToQuitLeavesTheBoxOfTheUnwrittenSettingsToItsFirstEsc) {
+    XServer x;
+    if (!x.Up()) GTEST_SKIP() << "no Xvfb to show the box on";
+    x.RepeatAfter(kNoRepeatMs);
+    fs::create_directory_symlink(fs::path(TAVO_BUILD_DIR) / "data", dir / "data");
+    constexpr unsigned long kTapMs = 50;
+    // The game's window once it has the keyboard; 0 when it never gets it.
+    const auto gameWindow = [&](Child& child) {
+        Window game = 0;
+        WaitUntil([&] {
+            const auto found = x.WindowsTitled("Zezav");
+            game = found.size() == 1 && x.Focus() == found.front() ? found.front() : 0;
+            return game != 0 || !child.Running();
+        });
+        return game;
+    };
+    {
+        // The first game writes its settings on the way out.
+        Child first(exe, Env(x.Name(), "x11"), dir / "err.txt", notATest);
+        ASSERT_NE(gameWindow(first), 0u) << first.Wait(1).err;
+        x.Tap(XK_Escape, kTapMs);
+        ChildResult r = first.Wait();
+        ASSERT_TRUE(r.exited && r.code == 0) << r.err;
+    }
+    ASSERT_TRUE(fs::exists(dir / "Game.ini"));
+    fs::permissions(dir / "Game.ini", fs::perms::owner_read | fs::perms::group_read);
+
+    for (const unsigned long holdMs : {kTapMs, kTillTheBoxShows}) {
+        SCOPED_TRACE(testing::Message() << "Esc held " << HoldName(holdMs));
+        Child child(exe, Env(x.Name(), "x11"), dir / "err.txt", notATest);
+        ASSERT_NE(gameWindow(child), 0u) << child.Wait(1).err;
+        Hold(x, XK_Escape, holdMs);
+        std::vector<Window> seen;
+        const Window box = NextBox(x, child, u"ini書き込みに失敗しました。", seen, "Error");
+        if (holdMs == kTillTheBoxShows) x.KeyUp(XK_Escape);
+        ASSERT_NE(box, 0u);
+        ExpectClosedByOnePress(x, box, XK_Escape);
+        ChildResult r = child.Wait();
+        ASSERT_TRUE(r.exited) << r.err;
+        EXPECT_EQ(r.code, 1) << r.err;
+    }
 }
 
 TEST_F(MessageBoxOnScreen, WithoutAScreenTheMessagesGoToStandardError) {

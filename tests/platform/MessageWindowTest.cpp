@@ -151,25 +151,37 @@ TEST_F(MessageWindowOnX, ReturnKeypadEnterSpaceEscAndAClickOnTheButtonPressOk) {
     }
 }
 
-TEST_F(MessageWindowOnX, AKeyHeldSinceBeforeTheBoxCameDoesNotPressOkTillItIsPressedAnew) {
-    // The box gets the key's repeats, the first of them as a new press in the
-    // eyes of SDL, which never saw the key go down.
+TEST_F(MessageWindowOnX, AKeyDownWhenTheBoxComesPressesOkAtItsFirstPressOnceLetGo) {
+    // SDL never saw these keys go down: it lets their release pass unseen, and
+    // takes the first repeat for a new press.
     const struct {
-        const char* title;
+        const char* name;
         KeySym key;
-    } cases[] = {
-        {"Held Return", XK_Return},
-        {"Held Enter", XK_KP_Enter},
-        {"Held Space", XK_space},
-        {"Held Esc", XK_Escape},
+    } keys[] = {
+        {"Return", XK_Return},
+        {"Enter", XK_KP_Enter},
+        {"Space", XK_space},
+        {"Esc", XK_Escape},
     };
-    for (const auto& c : cases) {
-        x.KeyDown(c.key);
-        ShowWhile(c.title, [&](Window box) {
-            EXPECT_TRUE(x.OutlastsRepeats(box)) << c.title << ": the repeats press OK";
-            x.KeyUp(c.key);
-            x.Strike(c.key);
-        });
+    // Longer than anything here waits: the key is let go before it repeats.
+    constexpr unsigned kNoRepeatMs = 60000;
+    constexpr unsigned kSoonMs = 200;
+    for (const bool pastRepeats : {false, true}) {
+        x.RepeatAfter(pastRepeats ? kSoonMs : kNoRepeatMs);
+        for (const auto& k : keys) {
+            const std::string title = std::string(pastRepeats ? "Held " : "Tapped ") + k.name;
+            x.KeyDown(k.key);
+            ShowWhile(title.c_str(), [&](Window box) {
+                if (pastRepeats) {
+                    EXPECT_TRUE(x.OutlastsRepeats(box)) << title << ": the repeats press OK";
+                } else {
+                    EXPECT_TRUE(WaitUntil([&] { return x.Focus() == box; }))
+                        << title << ": the box lacks the keys";
+                }
+                x.KeyUp(k.key);
+                x.Strike(k.key);
+            });
+        }
     }
 }
 

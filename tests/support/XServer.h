@@ -1,6 +1,7 @@
 // An X server of the test's own (Xvfb on a free display) and what a player does
 // there: find a window by its title, look at it, type a key into it, hold one down.
 #pragma once
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -40,6 +41,8 @@ class XServer {
   public:
     static constexpr int kStartLimitMs = 120000;
     static constexpr unsigned long kFingerPauseMs = 50;
+    static constexpr unsigned kRepeatIntervalMs = 40;
+    static constexpr int kRepeatLimitSeconds = 120;
 
     XServer() {
         if (!OnPath("Xvfb")) return;
@@ -169,6 +172,16 @@ class XServer {
         FakeKey(sym, true, kFingerPauseMs);
         FakeKey(sym, false, kFingerPauseMs);
     }
+    // A key that goes down now and comes up after this long on the server's clock.
+    void Tap(KeySym sym, unsigned long holdMs) {
+        FakeKey(sym, true, 0);
+        FakeKey(sym, false, holdMs);
+    }
+    // A held key starts to repeat after this long, then repeats at the interval.
+    void RepeatAfter(unsigned delayMs, unsigned intervalMs = kRepeatIntervalMs) {
+        XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, delayMs, intervalMs);
+        XSync(display_, False);
+    }
 
     // From now on the key presses the window gets are counted, besides going
     // to their owner.
@@ -187,15 +200,16 @@ class XServer {
         return presses_[w];
     }
 
-    // Waits until the window has the keyboard and has got two presses of a key
-    // held down there past the server's repeat delay: false when it went away
-    // first.
-    bool OutlastsRepeats(Window w) {
+    // Waits until the window has the keyboard and has got two repeats of a key
+    // held down there: false when it went away first, or when no two repeats came
+    // within the limit.
+    bool OutlastsRepeats(Window w, int limitSeconds = kRepeatLimitSeconds) {
         XWindowPlace place;
         if (!WaitUntil([&] { return Focus() == w || !Place(w, place); })) return false;
         CountKeyPresses(w);
-        WaitUntil([&] { return KeyPresses(w) >= 2 || !Place(w, place); });
-        return Place(w, place);
+        const bool repeated =
+            WaitUntil([&] { return KeyPresses(w) >= 2 || !Place(w, place); }, limitSeconds);
+        return repeated && Place(w, place);
     }
 
     // A click of the first button at (x, y) in the window, the pointer moved there first.
