@@ -210,9 +210,18 @@ class FieldMenuInput {
         }
         if (m_.pageWindow != kWindowActive) return;
         if (c == kCommandItems) {
-            if (m_.actionWindow == kWindowActive && m_.actionCursor == kActionUse &&
-                IsFieldItemUseType(ItemAtEntry(t_, ItemEntryIndex(m_, v_)).useType))
+            if (m_.actionWindow != kWindowActive || m_.actionCursor != kActionUse) return;
+            const int useType = ItemAtEntry(t_, ItemEntryIndex(m_, v_)).useType;
+            if (IsFieldItemUseType(useType)) {
                 StepTarget(SubWindow(keys_, true), true);
+            } else if (useType != 0 && Shown(m_.targetWindow)) {
+                // The last of the item was used and one without a field use moved
+                // under the cursor: the open window must still take cancel, or
+                // nothing would let the player out of the menu.
+                WindowRule r = SubWindow(keys_, true);
+                r.open = false;
+                StepTarget(r, true);
+            }
             return;
         }
         if (c != kCommandMagic) return;

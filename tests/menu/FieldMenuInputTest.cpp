@@ -74,6 +74,63 @@ TEST_F(FieldMenuInput, UseOpensTargetsOnlyForItemsWithAFieldUse) {
     }
 }
 
+// The last of an item used by keys: the entry leaves the list and whatever
+// moved under the cursor must still let the player back out of the menu.
+TEST_F(FieldMenuInput, TheWindowsOfAUsedUpItemCloseAndTheMenuCanBeLeft) {
+    using menutest::kHealAll;
+    using menutest::kKeyItem;
+    using menutest::kPotion;
+    using menutest::kSword;
+    struct Case {
+        const char* what;
+        int used, next;  // the entry used (its one item) and the one after it (0: none)
+        int column;      // of the used entry
+        int closeKey;    // what closes the target and action windows
+        int presses;     // of it, both closed at the end
+    };
+    const Case cases[] = {
+        {"a sword moves in", kPotion, kSword, 0, kCancelButton, 2},
+        {"an item with no field use moves in", kPotion, kKeyItem, 0, kCancelButton, 2},
+        {"a sword moves in after the party form", kHealAll, kSword, 0, kCancelButton, 2},
+        {"the last entry of the list", kHealAll, 0, 1, kConfirmButton, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world().ClearMenuState();
+        FieldMenu() = FieldMenuStatics{};
+        Hero(0).hp = 40;
+        if (c.next != 0)
+            Inventory({{c.used, 1}, {c.next, 1}});
+        else
+            Inventory({{kPotion, 3}, {c.used, 1}});
+        OpenCommand(0);
+        Tap(kConfirmButton);
+        for (int k = 0; k < c.column; ++k) Tap(0, kDirRight);
+        Tap(kConfirmButton);
+        Tap(kConfirmButton);
+        ASSERT_EQ(menu().targetWindow, kWindowActive);
+        Tap(kConfirmButton);
+        ASSERT_GT(Hero(0).hp, 40);
+        ASSERT_EQ(world().tables.inventoryCount, 1);
+        EXPECT_EQ(Id(0), c.next != 0 ? c.next : kPotion);
+        EXPECT_EQ(Count(0), c.next != 0 ? 1 : 3);
+
+        for (int k = 0; k < c.presses; ++k) {
+            EXPECT_EQ(menu().actionWindow, kWindowActive) << "press " << k;
+            Tap(c.closeKey);
+        }
+        EXPECT_EQ(menu().targetWindow, kWindowClosed);
+        EXPECT_EQ(menu().actionWindow, kWindowClosed);
+        EXPECT_EQ(menu().pageWindow, kWindowActive);
+        EXPECT_EQ(menu().columnCursor, c.column);
+        Tap(kCancelButton);
+        EXPECT_EQ(menu().pageWindow, kWindowClosed);
+        Tap(kCancelButton);
+        EXPECT_EQ(menu().commandWindow, kWindowClosed);
+        EXPECT_EQ(Count(0), c.next != 0 ? 1 : 3);  // nothing else used or thrown away
+    }
+}
+
 TEST_F(FieldMenuInput, MemberAndTargetWindowsStartOnTheFirstPresentMember) {
     vars().absent[kHero] = 1;
     vars().absent[kHero + 1] = 1;
