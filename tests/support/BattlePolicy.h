@@ -8,12 +8,16 @@
 // (a revive spell the member knows and has the MP for, else a revive item); heals a standing
 // member under a third of its HP (the strongest heal spell it can pay for, else the strongest
 // healing item); cures Poison or Paralysis (a spell, else an item); otherwise strikes. kWary
-// cares in the same order and heals a member already under half of its HP. Each
+// cares in the same order and heals a member already under half of its HP. A caring policy
+// made with formations to fight from the back row changes each member's row on its first
+// turn where it stands in the other row than the formation asks for (the back row halves
+// the enemies' strikes and the member's own). Each
 // fallen, hurt or ailing member is seen to by one member a round; an item counts as used once
 // chosen. The choice is what the battle menu would leave behind for it.
 #pragma once
 #include <map>
 #include <set>
+#include <utility>
 
 #include "battle/BattleTerms.h"
 #include "battle/MagicKind.h"
@@ -33,7 +37,10 @@ struct BattleChoice {
 class BattlePolicy {
   public:
     enum Mode { kAttackOnly, kCare, kWary };
-    explicit BattlePolicy(Mode mode) : mode_(mode) {}
+    // In the formations `backRowIn` the members fight from the back row, in every other
+    // from the front row: each spends its first turn on the row change.
+    explicit BattlePolicy(Mode mode, std::set<int> backRowIn = {})
+        : mode_(mode), backRowIn_(std::move(backRowIn)) {}
 
     void StartRound() {
         seen_.clear();
@@ -45,6 +52,11 @@ class BattlePolicy {
         c.target = FirstStandingEnemy(battle);
         if (mode_ == kAttackOnly) return c;
         const PartyBattler* party = battle.partyBattlers;
+        if (!backRowIn_.empty() &&
+            party[m].backRow != static_cast<int>(backRowIn_.count(world.vars.battleFormation))) {
+            c.command = kCommandRowChange;
+            return c;
+        }
         const GameTables& t = world.GetTables();
         const int hero = world.vars.partyOrder[m];
         const PartyBattler& me = party[m];
@@ -145,6 +157,7 @@ class BattlePolicy {
     }
 
     Mode mode_;
+    std::set<int> backRowIn_;
     std::set<int> seen_;
     std::map<int, int> taken_;  // inventory slot -> copies chosen this round
     std::map<int, int> spellKinds_, itemUses_;

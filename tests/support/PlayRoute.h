@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <source_location>
 #include <sstream>
 #include <string>
@@ -328,8 +329,11 @@ class Route {
         return Settle(at);
     }
     const BattlePolicy& policy() const { return policy_; }
-    // The policy the route's battles are fought with from now on (kCare at first).
-    void FightWith(BattlePolicy::Mode mode) { policy_ = BattlePolicy(mode); }
+    // The policy the route's battles are fought with from now on (kCare at first), the
+    // formations `backRowIn` from the back row (support/BattlePolicy.h).
+    void FightWith(BattlePolicy::Mode mode, std::set<int> backRowIn = {}) {
+        policy_ = BattlePolicy(mode, std::move(backRowIn));
+    }
 
     bool Ok() const { return play_.Ok() && !failed_; }
     Play& play() { return play_; }

@@ -6,10 +6,11 @@
 // through the field menu's equipment page. Every battle on the way is fought by
 // the route's wary care policy through the battle menu (support/BattlePolicy.h):
 // strike; heal a member under half of its HP; revive the fallen; cure Poison and
-// Paralysis. After a battle the heroes revive and heal one another with their
-// spells, or with revive fruit and healing items, through the field menu's magic
-// and items pages before the party walks on; before a boss they rest at the inn
-// until they come back down fit. TAVO_PLAY_SEED plays it on other dice
+// Paralysis; the first boss is fought from the back row. After a battle the heroes
+// revive and heal one another with their spells, or with revive fruit and healing
+// items, through the field menu's magic and items pages before the party walks
+// on; before a boss they fight a few more battles, at most to a level over its
+// line, and rest at the inn until they come back down fit. TAVO_PLAY_SEED plays it on other dice
 // (support/PlayHarness.h).
 #include <gtest/gtest.h>
 
@@ -153,8 +154,15 @@ int LowestLevel(Play& play) {
     return low;
 }
 
+// The most level a present hero has.
+int HighestLevel(Play& play) {
+    int high = 0;
+    for (int id : Present(play)) high = std::max(high, play.world().characters[id].level);
+    return high;
+}
+
 // At most this many random battles are fought to bring the party near a stage's level.
-constexpr int kGrindBattles = 20;
+constexpr int kGrindBattles = 30;
 // At most this many trips to the inn follow one another before the route fights on.
 constexpr int kRestsInARow = 3;
 
@@ -272,15 +280,22 @@ void RestAtTheInn(Play& play, Route& route, const Way& way) {
 
 // Paces between two cells of the area the route stands in, fighting the random
 // battles that come with care and resting at the inn when the party is worn,
-// until every present hero is within a level of the balance target's line of
-// `next` (the area or boss ahead): the battles on the story path bring the party
-// near the target, and a player makes up the rest with a few more.
-void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b, int margin = 1) {
+// until every present hero is within `margin` levels under the balance target's
+// line of `next` (the area or boss ahead; a negative margin goes past it), or a
+// hero stands a level under the leeway above it: the battles on the story path
+// bring the party near the target, and a player makes up the rest with a few
+// more. Past the battles allowed a needed level fails; a boss is met as the
+// party stands then.
+void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b, int margin = 1,
+           bool needed = true) {
     const int area = route.Area();
     const int first = route.battles();
     const int level = LineOf(next).level - margin;
-    while (route.Ok() && LowestLevel(play) < level) {
+    // A hero who fought more battles than the rest is not brought past the target's leeway.
+    const int most = LineOf(next).level + kLevelLeeway - 1;
+    while (route.Ok() && LowestLevel(play) < level && HighestLevel(play) < most) {
         if (route.battles() - first >= kGrindBattles) {
+            if (!needed) break;
             ADD_FAILURE() << kGrindBattles << " battles in area " << area
                           << " did not bring the party to level " << level;
             return;
@@ -321,6 +336,12 @@ std::string Levels(Play& play) {
     return out;
 }
 
+// The first boss's formation, fought from the back row: its strikes take a member of the
+// line's level from full HP at once, halved they leave it standing. The second boss takes
+// members at once from the back row too: it is fought from the front row, with the
+// party's full strikes.
+constexpr int kBackRowFormation = 80;
+
 // A stretch of the story: a program of its own, from a new game or continued
 // through the title from the save file the previous stretch wrote where it ended.
 struct Stretch {
@@ -331,7 +352,7 @@ struct Stretch {
                    if (from) folder.Write("save0001.dat", *from);
                }),
           route(play) {
-        route.FightWith(testsupport::BattlePolicy::kWary);
+        route.FightWith(testsupport::BattlePolicy::kWary, {kBackRowFormation});
         if (from)
             play.Continue();
         else
@@ -575,7 +596,9 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         for (int slot = 0; slot < kPartySlots; ++slot)
             EXPECT_EQ(play.vars().absent[play.vars().partyOrder[slot]], 0) << "party slot " << slot;
         OpenChestsOnTheWay(play, route, kCaves, {{34, 96, 72, 33, 0}, {35, 97, 73, 75, 0}});
-        Grind(play, route, kCaves, 912, {4, 10}, {14, 10});
+        // The lower cave's first battles come before its gear: the party meets them at
+        // the level of its line.
+        Grind(play, route, kCaves, 912, {4, 10}, {14, 10}, 0);
         Deeper(play, route, kCaves, 33, 912, {60, 53});
         ExpectLevelsNear(play, 912);
         // The lower cave's gold buys its gear before the party walks on.
@@ -650,6 +673,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         EXPECT_EQ(route.Talk(1, {0}), Shown({76}));
         EXPECT_EQ(play.scene(), kSceneField);
         EXPECT_EQ(Flag(play, 19), 0);
+        Grind(play, route, kCaves, 80, {50, 47}, {58, 47}, -1, false);
         RestUntilFit(play, route, kCaves);
         ExpectLevelsNear(play, 80);
         PutOnGearOf(play, route, kCaves, 80);
@@ -679,6 +703,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         RestWhenWorn(play, route, kTower);
         BuySupplies(play, route);
         GoDownTo(route, kTower, 916);
+        Grind(play, route, kTower, 81, {12, 46}, {24, 46}, -1, false);
         RestUntilFit(play, route, kTower);
         ExpectLevelsNear(play, 81);
         PutOnGearOf(play, route, kTower, 81);
