@@ -104,9 +104,17 @@ balancetable::Line LineOf(int key) {
     return {};
 }
 
+// The checks of the party's levels in the order the story meets them, and the one
+// ahead of the party (0 past the last).
+constexpr int kChecks[] = {910, 911, 912, 914, 915, 916, 913, 80, 81};
+int nextCheck = kChecks[0];
+
 // The level the route's battles brought each present hero to lies within the
-// leeway of the target's level for the area it enters or the boss it meets.
+// leeway of the target's level for the area it enters or the boss it meets; the
+// check after it is the one ahead.
 void ExpectLevelsNear(Play& play, int key) {
+    const int* const after = std::find(std::begin(kChecks), std::end(kChecks), key);
+    if (after != std::end(kChecks)) nextCheck = after + 1 != std::end(kChecks) ? after[1] : 0;
     const int level = LineOf(key).level;
     for (int id : Present(play))
         EXPECT_NEAR(play.world().characters[id].level, level, kLevelLeeway)
@@ -214,7 +222,9 @@ void GoUp(Route& route, const Way& way) {
 // fallen, a third of its HP gone (after the care in the field), two thirds of its MP
 // spent, or no revive fruit left while it can buy some. A single fallen member is
 // revived in the next battle: the walk back to the inn from deep in the caves crosses
-// more battles than it saves.
+// more battles than it saves. Once a hero stands a level under the leeway above the
+// next check's line, only half of the members fallen or half of the HP gone sends it
+// back: every trip to the inn and back fights battles that would take it past.
 bool Worn(Play& play) {
     int hp = 0, maxHp = 0, mp = 0, maxMp = 0, fallen = 0, members = 0;
     for (int id : Present(play)) {
@@ -226,6 +236,8 @@ bool Worn(Play& play) {
         mp += c.mp;
         maxMp += c.maxMp;
     }
+    if (nextCheck != 0 && HighestLevel(play) >= LineOf(nextCheck).level + kLevelLeeway - 1)
+        return 2 * fallen >= members || 2 * hp < maxHp;
     const bool restock = CountOf(play, kReviveFruit) == 0 &&
                          play.vars().gold >= play.world().GetTables().items[kReviveFruit].price;
     return 2 * fallen >= members || 3 * hp < 2 * maxHp || 3 * mp < maxMp || restock;
