@@ -329,11 +329,9 @@ class Route {
         return Settle(at);
     }
     const BattlePolicy& policy() const { return policy_; }
-    // The policy the route's battles are fought with from now on (kCare at first), the
-    // formations `backRowIn` from the back row (support/BattlePolicy.h).
-    void FightWith(BattlePolicy::Mode mode, std::set<int> backRowIn = {}) {
-        policy_ = BattlePolicy(mode, std::move(backRowIn));
-    }
+    // The policy the route's battles are fought with from now on (kCare at first; see
+    // support/BattlePolicy.h).
+    void FightWith(BattlePolicy policy) { policy_ = std::move(policy); }
 
     bool Ok() const { return play_.Ok() && !failed_; }
     Play& play() { return play_; }

@@ -6,11 +6,14 @@
 // through the field menu's equipment page. Every battle on the way is fought by
 // the route's wary care policy through the battle menu (support/BattlePolicy.h):
 // strike; heal a member under half of its HP; revive the fallen; cure Poison and
-// Paralysis; the first boss is fought from the back row. After a battle the heroes
-// revive and heal one another with their spells, or with revive fruit and healing
-// items, through the field menu's magic and items pages before the party walks
-// on; before a boss they fight a few more battles, at most to a level over its
-// line, and rest at the inn until they come back down fit. TAVO_PLAY_SEED plays it on other dice
+// Paralysis; once a member has fallen or stands under half of its HP, cast the
+// attack spells that take more than a strike. The bosses are fought with the
+// party's spells from the first round, their power lowered first; the first boss
+// from the back row. After a battle the heroes revive and heal one another with
+// their spells, or with revive fruit and healing items, through the field menu's
+// magic and items pages before the party walks on; before a cave, a floor or a
+// boss they fight a few more battles near its line, and before a boss they rest
+// at the inn until they come back down fit. TAVO_PLAY_SEED plays it on other dice
 // (support/PlayHarness.h).
 #include <gtest/gtest.h>
 
@@ -136,15 +139,19 @@ int ItemShopRow(Route& route, int item, Route::Where at = Route::Where::current(
 }
 
 // Supplies for the road from the item shop, one purchase at a time, up to a
-// stock of each as the gold allows: the battles are fought with care and the
-// party heals and revives with them. From the town's square and back to it.
+// stock of each as the gold allows, the inn's fee kept: the battles are fought
+// with care and the party heals and revives with them. A revive fruit comes
+// first when none is left, which is a reason to come back for supplies (Worn).
+// From the town's square and back to it.
 void BuySupplies(Play& play, Route& route) {
-    const struct { int item, stock; } supplies[] = {{kBread, 4}, {kHighHerb, 5}, {kReviveFruit, 8}};
+    const struct {
+        int item, stock;
+    } supplies[] = {{kReviveFruit, 1}, {kBread, 4}, {kHighHerb, 5}, {kReviveFruit, 8}};
     const GameTables& t = play.world().GetTables();
     route.Warp(50, kItemShop, {11, 26});
     for (const auto& s : supplies)
         while (route.Ok() && CountOf(play, s.item) < s.stock &&
-               play.vars().gold >= t.items[s.item].price) {
+               play.vars().gold >= t.items[s.item].price + kInnFee) {
             const int row = ItemShopRow(route, s.item), held = CountOf(play, s.item);
             if (row < 0) break;
             EXPECT_EQ(route.Shop(kItemShopKeeper, row), Shown({5, 4}));
@@ -243,35 +250,24 @@ bool Worn(Play& play) {
     return 2 * fallen >= members || 3 * hp < 2 * maxHp || 3 * mp < maxMp || restock;
 }
 
-constexpr int kOneAllySpell = 2;  // a spell's target type: one member of the party
-
-// Whether the hero has learned a spell that heals one member.
-bool Heals(Play& play, int hero) {
-    const GameTables& t = play.world().GetTables();
-    for (int k = 0; k < t.learnedMagicCount[hero]; ++k) {
-        const MagicRecord& m = t.magic[t.LearnedMagicList[hero][k].magicId];
-        if (m.kind == kMagicHeal && m.targetType == kOneAllySpell) return true;
-    }
-    return false;
-}
-
-// Whether the party is fit to face a boss: nobody fallen, three quarters of its HP
-// and half of its MP left, and half of its healers' MP.
+// Whether the party is fit to face a boss: nobody fallen, three quarters of its HP left
+// and each member half of its MP (the boss is fought with the members' spells).
 bool FitForABoss(Play& play) {
-    int hp = 0, maxHp = 0, mp = 0, maxMp = 0, healMp = 0, healMaxMp = 0;
+    int hp = 0, maxHp = 0;
     for (int id : Present(play)) {
         const CharacterRecord& c = play.world().characters[id];
-        if (c.hp <= 0) return false;
+        if (c.hp <= 0 || 2 * c.mp < c.maxMp) return false;
         hp += c.hp;
         maxHp += c.maxHp;
-        mp += c.mp;
-        maxMp += c.maxMp;
-        if (Heals(play, id)) {
-            healMp += c.mp;
-            healMaxMp += c.maxMp;
-        }
     }
-    return 4 * hp >= 3 * maxHp && 2 * mp >= maxMp && 2 * healMp >= healMaxMp;
+    return 4 * hp >= 3 * maxHp;
+}
+
+// From the town's square, a paid rest at the inn and back.
+void RestInTown(Route& route) {
+    route.Warp(37, 902, {27, 32});
+    EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
+    route.Warp(37, 901, {30, 32});
 }
 
 // From a cave or field on the way down, up to the town, a rest at the inn, fresh
@@ -279,9 +275,7 @@ bool FitForABoss(Play& play) {
 void RestAtTheInn(Play& play, Route& route, const Way& way) {
     const int area = route.Area();
     GoUp(route, way);
-    route.Warp(37, 902, {27, 32});
-    EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
-    route.Warp(37, 901, {30, 32});
+    RestInTown(route);
     BuySupplies(play, route);
     for (const Leg& l : way.down) {
         if (!route.Ok()) return;
@@ -318,10 +312,15 @@ void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b, i
     std::printf("area %d: %d battles to level %d\n", area, route.battles() - first, level);
 }
 
-// Before a boss, rests at the inn until the party comes back down fit to face it, at
-// most as often as it rests in a row.
-void RestUntilFit(Play& play, Route& route, const Way& way) {
-    for (int rests = 0; rests < kRestsInARow && route.Ok() && !FitForABoss(play); ++rests)
+// Before the boss of the formation `boss`, rests at the inn until the party comes back
+// down fit to face it, at most as often as it rests in a row, and only while every hero
+// stands two levels under the leeway above the boss's line: the walks to the inn and
+// back fight battles.
+void RestUntilFit(Play& play, Route& route, const Way& way, int boss) {
+    const int edge = LineOf(boss).level + kLevelLeeway - 1;
+    for (int rests = 0;
+         rests < kRestsInARow && route.Ok() && !FitForABoss(play) && HighestLevel(play) < edge;
+         ++rests)
         RestAtTheInn(play, route, way);
 }
 
@@ -351,8 +350,11 @@ std::string Levels(Play& play) {
 // The first boss's formation, fought from the back row: its strikes take a member of the
 // line's level from full HP at once, halved they leave it standing. The second boss takes
 // members at once from the back row too: it is fought from the front row, with the
-// party's full strikes.
-constexpr int kBackRowFormation = 80;
+// party's full strikes. Both are fought with the party's spells as well: their power
+// lowered, then the attack spells that take more off them than a strike. Striking alone,
+// the party of these levels wins the first boss about three times in five from where it
+// challenges it, a battle's luck.
+constexpr int kFirstBoss = 80, kSecondBoss = 81;
 
 // A stretch of the story: a program of its own, from a new game or continued
 // through the title from the save file the previous stretch wrote where it ended.
@@ -364,7 +366,8 @@ struct Stretch {
                    if (from) folder.Write("save0001.dat", *from);
                }),
           route(play) {
-        route.FightWith(testsupport::BattlePolicy::kWary, {kBackRowFormation});
+        route.FightWith(testsupport::BattlePolicy(testsupport::BattlePolicy::kWary, {kFirstBoss},
+                                                  {kFirstBoss, kSecondBoss}));
         if (from)
             play.Continue();
         else
@@ -474,6 +477,8 @@ void PutOnGearOf(Play& play, Route& route, const Way& way, int key) {
 // At most this many spells are cast and items given in the field after one battle.
 constexpr int kFieldCares = 12;
 
+constexpr int kOneAllySpell = 2;  // a spell's target type: one member of the party
+
 // The spell of `kind` for one member that a standing hero can cast in the field and pay
 // for, 0 when none: the strongest heal, the cheapest revive. The spells that always reach
 // the whole party are left to battles.
@@ -579,6 +584,7 @@ struct CareNeeded {
 // is set by the test: the party is what the route's own battles, chests and shops
 // made it.
 TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
+    nextCheck = kChecks[0];
     Stretch::Saved saved;
     Cell end;  // where the last stretch saved
     CareNeeded care;
@@ -593,10 +599,13 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         BuySupplies(play, route);
         route.Warp(40, 900, {22, 2});
         route.Warp(32, 906, {22, 45});
+        // The party starts under the cave's line: the forest path's battles make up the rest.
+        Grind(play, route, kCaves, 910, {22, 40}, {22, 30}, 0);
         route.Warp(35, 910, {31, 65});
         ExpectLevelsNear(play, 910);
+        // Near the cave's mouth first, before the walks to its chests.
+        Grind(play, route, kCaves, 911, {26, 64}, {36, 64}, 0);
         OpenChestsOnTheWay(play, route, kCaves, {{36, 94, 70, 23, 0}, {37, 95, 71, 0, 3000}});
-        Grind(play, route, kCaves, 911, {26, 64}, {36, 64});
         // The next cave is met in its own gear, bought with the upper cave's gold.
         PutOnGearOf(play, route, kCaves, 911);
         Deeper(play, route, kCaves, 35, 911, {8, 12});
@@ -633,7 +642,11 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         Route& route = s.route;
         ASSERT_EQ(route.Area(), 912);
         ASSERT_EQ(route.Here(), end);
+        // Up from the lower cave the party sees to itself after each battle, and rests at
+        // the inn before it sets out again when the way has worn it.
+        route.afterBattle = [&] { CareInTheField(play, route); };
         GoUp(route, kCaves);
+        if (Worn(play)) RestInTown(route);
         RestWhenWorn(play, route, kTower);
         BuySupplies(play, route);
         route.Warp(40, 900, {22, 2});
@@ -643,7 +656,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         ExpectLevelsNear(play, 914);
         OpenChestsOnTheWay(play, route, kTower, {{34, 102, 83, 118, 0}, {35, 103, 84, 108, 0}});
         PutOnGearOf(play, route, kTower, 914);
-        Grind(play, route, kTower, 915, {4, 10}, {12, 10});
+        Grind(play, route, kTower, 915, {4, 10}, {12, 10}, 0);
         Deeper(play, route, kTower, 33, 915, {60, 51});
         ExpectLevelsNear(play, 915);
         OpenChestsOnTheWay(play, route, kTower, {{34, 104, 85, 98, 0}, {35, 105, 86, 78, 0}});
@@ -672,9 +685,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         Route& route = s.route;
         ASSERT_EQ(route.Area(), 901);
         ASSERT_EQ(route.Here(), end);
-        route.Warp(37, 902, {27, 32});
-        EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
-        route.Warp(37, 901, {30, 32});
+        RestInTown(route);
         RestWhenWorn(play, route, kCaves);
         BuySupplies(play, route);
         GoDownTo(route, kCaves, 913);
@@ -686,7 +697,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         EXPECT_EQ(play.scene(), kSceneField);
         EXPECT_EQ(Flag(play, 19), 0);
         Grind(play, route, kCaves, 80, {50, 47}, {58, 47}, -1, false);
-        RestUntilFit(play, route, kCaves);
+        RestUntilFit(play, route, kCaves, 80);
         ExpectLevelsNear(play, 80);
         PutOnGearOf(play, route, kCaves, 80);
         EXPECT_EQ(route.Talk(1, {1}), Shown({76, 77}));
@@ -716,7 +727,7 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         BuySupplies(play, route);
         GoDownTo(route, kTower, 916);
         Grind(play, route, kTower, 81, {12, 46}, {24, 46}, -1, false);
-        RestUntilFit(play, route, kTower);
+        RestUntilFit(play, route, kTower, 81);
         ExpectLevelsNear(play, 81);
         PutOnGearOf(play, route, kTower, 81);
         EXPECT_EQ(route.Talk(1, {1}), Shown({98, 99}));
@@ -742,18 +753,22 @@ TEST(SamplePlayThrough, TheStoryFromANewGameToTheTitle) {
         Play& play = s.play;
         Route& route = s.route;
         ASSERT_EQ(route.Area(), 901);
-        // The way back has left the party hurt: a rest at the inn before the mayor's.
+        // A party the way back has hurt, or whose MP it has spent, rests at the inn before
+        // the mayor's and comes out whole. (The spells that win the way back now and then
+        // leave nothing to restore.)
         route.Warp(37, 902, {27, 32});
-        int hurt = 0;
-        for (int id : Present(play)) {
+        const std::vector<int> present = Present(play);
+        const bool worn = std::any_of(present.begin(), present.end(), [&](int id) {
             const CharacterRecord& c = play.world().characters[id];
-            hurt += c.hp < c.maxHp ? 1 : 0;
-        }
-        EXPECT_GT(hurt, 0) << "nobody needs the inn";
-        EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
-        for (int id : Present(play)) {
-            const CharacterRecord& c = play.world().characters[id];
-            EXPECT_EQ(c.hp, c.maxHp) << "hero " << id << " after the rest";
+            return c.hp < c.maxHp || c.mp < c.maxMp;
+        });
+        if (worn) {
+            EXPECT_EQ(route.Talk(32, {1}), Shown({1, 7}));
+            for (int id : present) {
+                const CharacterRecord& c = play.world().characters[id];
+                EXPECT_EQ(c.hp, c.maxHp) << "hero " << id << " after the rest";
+                EXPECT_EQ(c.mp, c.maxMp) << "hero " << id << " after the rest";
+            }
         }
         route.Warp(37, 901, {30, 32});
         const unsigned long long frames = PlayFrames(play);
