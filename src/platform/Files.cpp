@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/WStr.h"
 
@@ -40,6 +41,11 @@ bool MayNotReplace(const std::string& p, mode_t& mode) {
     return false;
 }
 
+TemporaryWatch& Watch() {
+    static TemporaryWatch watch;
+    return watch;
+}
+
 // A new file beside target, created here and now: O_EXCL refuses any name that
 // is taken, a symbolic link planted there included, so nothing is written
 // through a link. The name is random so that no name can be planted in advance.
@@ -50,8 +56,13 @@ int CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
         char suffix[20];
         std::snprintf(suffix, sizeof suffix, ".tmp%08x%04x", random(), random() & 0xFFFF);
         name = target + suffix;
+        if (Watch()) Watch()(TemporaryStep::kCreating, name);
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd >= 0) {
+            if (Watch()) Watch()(TemporaryStep::kCreated, name);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
     }
     return -1;
 }
@@ -207,9 +218,11 @@ bool WriteReplace(std::u16string_view path, const void* data, size_t size) {
     mode_t kept;
     if (MayNotReplace(target, kept)) return false;
     std::string temp;
-    int fd = CreateTemporary(target, 0644, temp);
+    // Created with the replaced file's bits, so nobody it keeps out can open the new
+    // bytes, even in the moment before they are set outright: access is checked at
+    // open. The umask can only narrow them then, and fchmod gives them back.
+    int fd = CreateTemporary(target, kept != 0 ? kept : 0644, temp);
     if (fd < 0) return false;
-    // The replaced file's mode is set outright, so the umask does not narrow it.
     bool ok = kept == 0 || ::fchmod(fd, kept) == 0;
     ok = ok && WriteAll(fd, data, size) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
@@ -223,6 +236,10 @@ bool WriteReplace(std::u16string_view path, const void* data, size_t size) {
     // cut before the folder reaches the disk brings the old file back.
     SyncFolderOf(target);
     return true;
+}
+
+void WatchTemporaries(TemporaryWatch watch) {
+    Watch() = std::move(watch);
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,13 +48,21 @@ bool ReadWhole(std::u16string_view path, std::vector<unsigned char>& out);
 // Replaces the file with these bytes: written to a temporary file in the same
 // folder, flushed, then renamed over the old one, and the folder flushed. The
 // temporary file has a fresh random name and is created new, never through a
-// symbolic link. The new file keeps the old one's permission bits, whatever
-// the umask; a file that was not there gets 0644 less the umask. A failure
-// leaves the old file and no temporary file.
+// symbolic link, and from its first instant no wider than the old file. The
+// new file keeps the old one's permission bits, whatever the umask; a file
+// that was not there gets 0644 less the umask. A failure leaves the old file
+// and no temporary file.
 // A file the running process may not write (another user's, say), one whose
 // mode gives its owner no write permission whoever runs the game, or one whose
 // details cannot be read (a loop of links, say) is refused and kept: the
 // rename would replace it.
 bool WriteReplace(std::u16string_view path, const void* data, size_t size);
+
+// For tests: told each host name WriteReplace is about to create as its temporary
+// file (kCreating: something may be planted there first), and the one it created
+// (kCreated: before its mode is set or a byte written). An empty watch stops.
+enum class TemporaryStep { kCreating, kCreated };
+using TemporaryWatch = std::function<void(TemporaryStep, const std::string& hostName)>;
+void WatchTemporaries(TemporaryWatch watch);
 
 }  // namespace plat

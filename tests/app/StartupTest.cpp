@@ -1,6 +1,7 @@
 // Start-up and exit paths of the real program, run headless as a child process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -38,6 +39,18 @@ class ProgramFolder : public ::testing::Test {
             return n.find(".tmp") != std::string::npos;
         });
     }
+    // Waits until the program's lock file says its window is up; false when it ended first.
+    bool WindowUp(Child& child) {
+        bool up = false;
+        WaitUntil([&] {
+            std::ifstream f(runtime / "Zezav.lock");
+            long pid = 0;
+            int shown = 0;
+            up = f >> pid >> shown && shown == 1;
+            return up || !child.Running();
+        });
+        return up;
+    }
     std::map<std::string, std::string> Env(const std::string& keys) {
         return {{"SDL_VIDEODRIVER", "offscreen"},
                 {"XDG_RUNTIME_DIR", runtime.string()},
@@ -60,6 +73,19 @@ TEST_F(ProgramFolder, EscClosesTheGameAndWritesTheSettings) {
     auto ini = dir.Read("Game.ini");
     EXPECT_EQ(ini.size(), 40u) << r.err;
     EXPECT_EQ(dir.Read("dir.txt"), Utf16Bytes(u"data\\"));
+}
+
+// SIGTERM (a session that ends, a process manager) closes the game as Esc does.
+TEST_F(ProgramFolder, SigtermClosesTheGameAndWritesTheSettings) {
+    WriteDirTxt();
+    Child child(exe, Env("100000:esc"), dir / "err.txt");
+    ASSERT_TRUE(WindowUp(child));
+    ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+    ChildResult r = child.Wait();
+    ASSERT_TRUE(r.exited) << "it did not end on its own: " << r.err;
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(dir.Read("Game.ini").size(), 40u) << r.err;
+    EXPECT_EQ(Temporaries(), 0);
 }
 
 TEST_F(ProgramFolder, AReadOnlyGameIniIsKeptAndTheExitSaysSo) {
@@ -149,16 +175,7 @@ TEST_F(ProgramFolder, SecondInstanceLeavesWhileTheFirstShowsItsWindow) {
     WriteDirTxt();
     // The first instance runs until it is told to close (a long scripted Esc).
     Child first(exe, Env("100000:esc"), dir / "err1.txt");
-    fs::path lock = runtime / "Zezav.lock";
-    bool windowUp = false;
-    WaitUntil([&] {
-        std::ifstream f(lock);
-        long pid = 0;
-        int up = 0;
-        windowUp = f >> pid >> up && up == 1;
-        return windowUp || !first.Running();
-    });
-    ASSERT_TRUE(windowUp);
+    ASSERT_TRUE(WindowUp(first));
     ASSERT_TRUE(first.Running());
 
     fs::path other = dir / "second";

@@ -13,11 +13,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/FileSizeLimit.h"
+#include "support/Process.h"
 #include "support/TempDir.h"
-#include "support/WaitUntil.h"
 
 namespace fs = std::filesystem;
 
@@ -109,11 +110,7 @@ TEST(WriteReplace, AFileTheRunningUserMayNotWriteIsKept) {
         ::_exit(status);
     }
     int status = 0;
-    const bool ended = WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
-    if (!ended) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
+    const bool ended = WaitForForked(child, status);
     ASSERT_TRUE(ended && WIFEXITED(status)) << "the child did not end";
     ASSERT_NE(WEXITSTATUS(status), 0) << "the child could not become nobody";
     EXPECT_EQ(WEXITSTATUS(status), 1 + 4)
@@ -134,47 +131,82 @@ TEST(WriteReplace, AMissingFileIsCreated) {
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"save0001.dat"});
 }
 
-// A link at the name the temporary file once had, planted by someone who may write the
-// folder, must not let the save write where it points, nor turn the file into a link.
-TEST(WriteReplace, ALinkPlantedAtTheOldTemporaryNameIsNotFollowed) {
+// Watches the replacing write's temporary files while it lives.
+class TemporaryWatchGuard {
+  public:
+    explicit TemporaryWatchGuard(plat::TemporaryWatch watch) {
+        plat::WatchTemporaries(std::move(watch));
+    }
+    ~TemporaryWatchGuard() { plat::WatchTemporaries(nullptr); }
+    TemporaryWatchGuard(const TemporaryWatchGuard&) = delete;
+    TemporaryWatchGuard& operator=(const TemporaryWatchGuard&) = delete;
+};
+
+// Something planted by someone who may write the folder, at the very name the write is
+// about to create as its temporary file, is neither written through nor written over, and
+// the file does not turn into a link: the write takes another name.
+TEST(WriteReplace, SomethingPlantedAtTheTemporaryNameIsNeitherFollowedNorReplaced) {
+    enum class Plant { kLinkToAFile, kLinkToAMissingFile, kFile };
     struct Case {
         const char* what;
-        bool victimThere;
+        Plant plant;
     };
-    const Case cases[] = {{"to a file", true}, {"to a missing file", false}};
+    const Case cases[] = {{"a link to a file", Plant::kLinkToAFile},
+                          {"a link to a missing file", Plant::kLinkToAMissingFile},
+                          {"a file", Plant::kFile}};
     const std::vector<unsigned char> old(40, 7), fresh(40, 9), victim(40, 5);
-    const std::string planted = "Game.ini.tmp" + std::to_string(::getpid());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         dir.Write("Game.ini", old);
-        if (c.victimThere) dir.Write("victim.txt", victim);
-        fs::create_symlink(dir / "victim.txt", dir / planted);
-        EXPECT_TRUE(plat::WriteReplace(dir.ProgramPath("Game.ini"), fresh.data(), fresh.size()));
+        if (c.plant == Plant::kLinkToAFile) dir.Write("victim.txt", victim);
+        std::string planted;  // the name's last component
+        int names = 0;        // the names the write tried
+        bool ok;
+        {
+            TemporaryWatchGuard watch([&](plat::TemporaryStep step, const std::string& name) {
+                if (step != plat::TemporaryStep::kCreating || names++ > 0) return;
+                planted = fs::path(name).filename().string();
+                if (c.plant == Plant::kFile)
+                    dir.Write(planted, victim);
+                else
+                    fs::create_symlink(dir / "victim.txt", name);
+            });
+            ok = plat::WriteReplace(dir.ProgramPath("Game.ini"), fresh.data(), fresh.size());
+        }
+        ASSERT_FALSE(planted.empty()) << "the write tried no temporary name";
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(names, 2) << "the planted name is passed over for a free one";
         EXPECT_FALSE(fs::is_symlink(dir / "Game.ini"));
         EXPECT_EQ(dir.Read("Game.ini"), fresh);
-        EXPECT_EQ(fs::exists(dir / "victim.txt"), c.victimThere);
-        if (c.victimThere) {
-            EXPECT_EQ(dir.Read("victim.txt"), victim);
-        }
-        EXPECT_TRUE(fs::is_symlink(dir / planted));
         std::vector<std::string> expected{"Game.ini", planted};
-        if (c.victimThere) expected.push_back("victim.txt");
+        if (c.plant == Plant::kFile) {
+            EXPECT_EQ(dir.Read(planted), victim);
+        } else {
+            EXPECT_TRUE(fs::is_symlink(dir / planted));
+            EXPECT_EQ(fs::exists(dir / "victim.txt"), c.plant == Plant::kLinkToAFile);
+        }
+        if (c.plant == Plant::kLinkToAFile) {
+            EXPECT_EQ(dir.Read("victim.txt"), victim);
+            expected.push_back("victim.txt");
+        }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Entries(dir), expected);  // no temporary left
     }
 }
 
-// A file the user made private stays private; the umask narrows only a new file.
-TEST(WriteReplace, TheReplacedFileKeepsItsPermissionBits) {
+// A file the user made private stays private, in its temporary file too from the moment
+// that is created (whoever opens it then keeps it open); the umask narrows only a new file.
+TEST(WriteReplace, TheReplacedFileKeepsItsBitsAndItsTemporaryIsNeverWider) {
     struct Case {
         std::optional<mode_t> before;  // none: no file yet
         mode_t umask;
         mode_t after;
     };
     const Case cases[] = {
-        {0600, 022, 0600}, {0640, 022, 0640},         {0666, 022, 0666},         {0640, 077, 0640},
-        {0200, 077, 0200}, {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600},
+        {0600, 022, 0600},         {0600, 0, 0600},           {0640, 022, 0640},
+        {0666, 022, 0666},         {0640, 077, 0640},         {0200, 077, 0200},
+        {std::nullopt, 022, 0644}, {std::nullopt, 077, 0600}, {std::nullopt, 0, 0644},
     };
     const std::vector<unsigned char> old(40, 7), fresh(40, 9);
     for (const Case& c : cases) {
@@ -185,14 +217,22 @@ TEST(WriteReplace, TheReplacedFileKeepsItsPermissionBits) {
             dir.Write("Game.ini", old);
             fs::permissions(dir / "Game.ini", static_cast<fs::perms>(*c.before));
         }
+        std::optional<mode_t> created;  // the temporary file's bits as it was created
         bool ok;
         {
+            TemporaryWatchGuard watch([&](plat::TemporaryStep step, const std::string& name) {
+                struct stat st;
+                if (step == plat::TemporaryStep::kCreated && ::lstat(name.c_str(), &st) == 0)
+                    created = st.st_mode & 07777;
+            });
             UmaskGuard mask(c.umask);
             ok = plat::WriteReplace(dir.ProgramPath("Game.ini"), fresh.data(), fresh.size());
         }
         ASSERT_TRUE(ok);
         const fs::perms mode = fs::status(dir / "Game.ini").permissions();
         EXPECT_EQ(Octal(static_cast<mode_t>(mode)), Octal(c.after));
+        ASSERT_TRUE(created) << "no temporary file was seen created";
+        EXPECT_EQ(*created & ~c.after, 0u) << "the temporary was created " << Octal(*created);
         EXPECT_EQ(dir.Read("Game.ini"), fresh);  // as root, whatever the mode
         EXPECT_EQ(Entries(dir), std::vector<std::string>{"Game.ini"});
     }

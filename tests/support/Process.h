@@ -24,6 +24,17 @@ struct ChildResult {
     std::string err;
 };
 
+// Waits for the end of a forked child, killing it after the limit; false when it had to
+// be killed. status is the child's wait status.
+inline bool WaitForForked(pid_t child, int& status) {
+    const bool ended = WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    return ended;
+}
+
 class Child {
   public:
     // env entries replace or add to the test's own environment; the names in

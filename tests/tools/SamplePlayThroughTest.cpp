@@ -15,6 +15,7 @@
 // boss they fight a few more battles near its line, and before a boss they rest
 // at the inn until they come back down fit. TAVO_PLAY_SEED plays it on other dice
 // (support/PlayHarness.h).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -178,6 +179,9 @@ int HighestLevel(Play& play) {
 
 // At most this many random battles are fought to bring the party near a stage's level.
 constexpr int kGrindBattles = 30;
+// Pacing this many frames without a battle fails the route: in an area that has them a
+// battle comes within 49 steps, under a thousand frames.
+constexpr int kGrindFramesWithoutABattle = 6000;
 // At most this many trips to the inn follow one another before the route fights on.
 constexpr int kRestsInARow = 3;
 
@@ -291,7 +295,7 @@ void RestAtTheInn(Play& play, Route& route, const Way& way) {
 // hero stands a level under the leeway above it: the battles on the story path
 // bring the party near the target, and a player makes up the rest with a few
 // more. Past the battles allowed a needed level fails; a boss is met as the
-// party stands then.
+// party stands then. Pacing where no battle comes fails the route.
 void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b, int margin = 1,
            bool needed = true) {
     const int area = route.Area();
@@ -299,6 +303,7 @@ void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b, i
     const int level = LineOf(next).level - margin;
     // A hero who fought more battles than the rest is not brought past the target's leeway.
     const int most = LineOf(next).level + kLevelLeeway - 1;
+    int paced = 0;  // frames of pacing since the last battle
     while (route.Ok() && LowestLevel(play) < level && HighestLevel(play) < most) {
         if (route.battles() - first >= kGrindBattles) {
             if (!needed) break;
@@ -306,10 +311,30 @@ void Grind(Play& play, Route& route, const Way& way, int next, Cell a, Cell b, i
                           << " did not bring the party to level " << level;
             return;
         }
+        if (paced > kGrindFramesWithoutABattle) {
+            route.Fail(Route::Where::current(), std::to_string(paced) +
+                                                    " frames of pacing in area " +
+                                                    std::to_string(area) + " met no battle");
+            return;
+        }
         if (Worn(play)) RestAtTheInn(play, route, way);
+        const int battles = route.battles(), from = play.frames();
         route.WalkTo(a).WalkTo(b);
+        paced = route.battles() != battles ? 0 : paced + play.frames() - from;
     }
     std::printf("area %d: %d battles to level %d\n", area, route.battles() - first, level);
+}
+
+// Pacing where no battle comes, as in the town, fails the route and ends the grind.
+TEST(SamplePlayThrough, AGrindWhereNoBattleComesFailsTheRoute) {
+    Play play;
+    Route route(play);
+    play.NewGame();
+    ASSERT_EQ(route.Area(), testsupport::kTownSquare);
+    EXPECT_NONFATAL_FAILURE(Grind(play, route, Way{}, 910, {30, 32}, {20, 49}, 0),
+                            "frames of pacing in area 901 met no battle");
+    EXPECT_FALSE(route.Ok());
+    EXPECT_EQ(route.battles(), 0);
 }
 
 // Before the boss of the formation `boss`, rests at the inn until the party comes back
